@@ -1,0 +1,46 @@
+# The front door: make test, make run, make bench, make clean.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+.PHONY: all test run bench clean bootstrap native win test-native test-win
+
+all: native win
+
+bootstrap:
+	@tools/bootstrap
+
+build/native/CMakeCache.txt: | bootstrap
+	@cmake --preset native >/dev/null
+
+build/win/CMakeCache.txt: | bootstrap
+	@cmake --preset win >/dev/null
+
+native: bootstrap build/native/CMakeCache.txt
+	@cmake --build --preset native -j$(JOBS)
+
+win: bootstrap build/win/CMakeCache.txt
+	@cmake --build --preset win -j$(JOBS)
+
+test-native: native
+	@echo "== native tests"
+	@build/native/veltrum_tests --gtest_brief=1
+
+test-win: win
+	@echo "== Windows-side tests (Wine)"
+	@tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1
+
+# Both runners always run; the target fails if either did.
+test: native win
+	@status=0; \
+	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
+	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
+	exit $$status
+
+run: win
+	@tools/run
+
+bench: native
+	@build/native/veltrum_bench
+
+clean:
+	rm -rf build

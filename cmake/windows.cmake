@@ -1,0 +1,28 @@
+# Windows preset: the Win32 layer, Veltrum.exe and the Windows-side tests (run under Wine).
+set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web site")
+
+add_library(veltrum_win32 STATIC
+  src/platform/win32/text.cpp
+  src/platform/win32/win32_desktop.cpp
+)
+target_include_directories(veltrum_win32 PUBLIC src)
+target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32)
+target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
+
+add_executable(Veltrum WIN32 src/app/main_win.cpp)
+target_link_libraries(Veltrum PRIVATE veltrum_win32)
+target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(Veltrum PRIVATE -municode)
+set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# GoogleTest from Debian's sources, built with the cross compiler.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB VELTRUM_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
+add_executable(veltrum_wintests ${VELTRUM_WIN_TESTS})
+target_link_libraries(veltrum_wintests PRIVATE veltrum_win32 veltrum_testsupport gtest gtest_main)
+target_compile_options(veltrum_wintests PRIVATE ${VELTRUM_WARNINGS})
+set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

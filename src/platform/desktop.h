@@ -1,0 +1,83 @@
+// The desktop services the program relies on, shaped at the program's level. The Windows
+// implementation lives in platform/win32; tests use the fake desktop in tests/support.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+
+namespace veltrum {
+
+// Cursor confinement and the screens.
+class Screens {
+public:
+    virtual ~Screens() = default;
+
+    // Confine the cursor to r (right and bottom exclusive). A rectangle the system refuses leaves
+    // the previous confinement in place; the result is not examined by the program.
+    virtual void confineCursor(const Rect& r) = 0;
+    // Let the cursor move over the whole virtual screen again.
+    virtual void releaseCursor() = 0;
+    virtual Point cursorPos() = 0;
+
+    // Monitors in the system's order, full bounds (not the work area).
+    virtual int monitorCount() = 0;
+    virtual std::optional<Rect> monitorBounds(int index) = 0;
+
+    virtual Size primaryScreenSize() = 0;
+    // The bounding rectangle of all monitors.
+    virtual Rect virtualScreen() = 0;
+};
+
+// Other programs' top-level windows.
+class TopWindows {
+public:
+    virtual ~TopWindows() = default;
+
+    // The outer rectangle; nothing for 0 or a handle that no longer names a window.
+    virtual std::optional<Rect> windowRect(WindowHandle w) = 0;
+    virtual bool isWindow(WindowHandle w) = 0;
+    virtual bool isWindowVisible(WindowHandle w) = 0;
+};
+
+// The shell and the current user's Run key.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Opens the Run key for writing only, without creating it, and writes the string value.
+    // False when the key cannot be opened or the value cannot be written.
+    virtual bool setRunValue(std::string_view name, std::string_view data) = 0;
+    // Opens (creating it if missing) the Run key for writing only and deletes the value.
+    // False when the key cannot be opened or there was no such value.
+    virtual bool deleteRunValue(std::string_view name) = 0;
+    // Opens a document or a link with the default verb; the result is not examined.
+    virtual void openDocument(std::string_view target) = 0;
+};
+
+// Whole files by full name (UTF-8).
+class Files {
+public:
+    virtual ~Files() = default;
+
+    virtual bool exists(const std::string& path) = 0;
+    // The file's bytes; nothing when it is missing or cannot be read.
+    virtual std::optional<std::string> read(const std::string& path) = 0;
+    // Replaces the file's content so that it reaches the disk at once and a reader sees the old
+    // or the new bytes, never a mix: a temporary file beside it, then a replace. False when refused.
+    virtual bool writeAtomically(const std::string& path, std::string_view bytes) = 0;
+    // Text written by older programs in the system's code page, converted to UTF-8.
+    virtual std::string fromSystemCodePage(std::string_view bytes) = 0;
+};
+
+// Everything the program reaches the desktop through.
+struct Desktop {
+    Screens& screens;
+    TopWindows& windows;
+    Shell& shell;
+    Files& files;
+};
+
+}  // namespace veltrum

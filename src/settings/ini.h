@@ -1,0 +1,77 @@
+// INI text with the Windows private-profile rules: names compared without case, blanks around
+// names and values trimmed, a quoted value unquoted on read, the first of duplicate sections or
+// keys wins, comments and unknown lines kept, a missing section appended at the end of the file,
+// a missing key at the end of its section, an existing value replaced in place, CRLF written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace veltrum {
+
+// A refused write: "Unable to write to <full file name>".
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(const std::string& path);
+};
+
+// A whole INI text in memory.
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string_view text);
+
+    // The value, or nothing when the section or key is missing. At most 2047 characters.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
+    // Decimal with an optional sign, or hexadecimal after "0x"/"0X" (more than two characters);
+    // anything else, and a missing key, gives def.
+    int32_t readInt(std::string_view section, std::string_view key, int32_t def) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInt(std::string_view section, std::string_view key, int32_t value);
+
+    // The text to store: every line ends with CRLF.
+    std::string text() const;
+
+private:
+    std::vector<std::string> lines_;  // without line ends
+    bool bom_ = false;
+};
+
+// Parses an integer setting's text as the private-profile rules read it.
+std::optional<int32_t> parseIniInt(std::string_view text);
+
+// One settings file on disk, by full name. Every read reads the file; every write reaches the
+// disk before it returns (atomically), or throws SettingsWriteError.
+class IniFile {
+public:
+    IniFile(Files& files, std::string path);
+
+    const std::string& path() const { return path_; }
+
+    // The file as a document; an empty one when it is missing or unreadable. A file that is not
+    // valid UTF-8 is read in the system's code page.
+    IniDocument load() const;
+    // Writes the whole document back.
+    void save(const IniDocument& doc);
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
+    int32_t readInt(std::string_view section, std::string_view key, int32_t def) const;
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInt(std::string_view section, std::string_view key, int32_t value);
+
+private:
+    Files& files_;
+    std::string path_;
+};
+
+}  // namespace veltrum

@@ -1,0 +1,32 @@
+#include "support/memory_files.h"
+
+namespace veltrum::test {
+
+std::optional<std::string> MemoryFiles::read(const std::string& path) {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryFiles::writeAtomically(const std::string& path, std::string_view bytes) {
+    if (readOnly.count(path)) return false;
+    files[path] = std::string(bytes);
+    writes.push_back(path);
+    return true;
+}
+
+std::string MemoryFiles::fromSystemCodePage(std::string_view bytes) {
+    // Latin-1 covers Windows-1252 except 0x80..0x9F, which the tests do not use.
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace veltrum::test

@@ -1,0 +1,27 @@
+// In-memory files for native tests: the bytes of each file, paths that refuse writes, and a
+// record of every write in order.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace veltrum::test {
+
+class MemoryFiles : public Files {
+public:
+    bool exists(const std::string& path) override { return files.count(path) != 0; }
+    std::optional<std::string> read(const std::string& path) override;
+    bool writeAtomically(const std::string& path, std::string_view bytes) override;
+    // Stands in for the system's code page: Windows-1252, the code page of a Western system.
+    std::string fromSystemCodePage(std::string_view bytes) override;
+
+    std::map<std::string, std::string> files;  // full name -> bytes
+    std::set<std::string> readOnly;            // writes to these are refused
+    std::vector<std::string> writes;           // full names, in the order written
+};
+
+}  // namespace veltrum::test
