@@ -1,0 +1,29 @@
+// One lock tick in each mode, against the fake desktop (the engine's own cost, not the system's).
+#include <benchmark/benchmark.h>
+
+#include "support/fake_lock_host.h"
+
+namespace veltrum::test {
+namespace {
+
+void BM_LockTick(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    LockRig rig;
+    rig.desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
+    rig.load();
+    rig.engine.SelectMode(mode);
+    rig.engine.config().TargetWindow = rig.desk.createWindow({300, 200, 1100, 800});
+    rig.engine.ConfirmMode();
+    rig.engine.LockKurzorClick();
+    rig.desk.moveMouse({700, 500});
+    for (auto _ : state) {
+        rig.engine.Timer1Timer();
+        // Keep the record from growing without end: it is the fake's, not the engine's.
+        if (rig.desk.clipCalls.size() > 60000) rig.desk.clipCalls.clear();
+    }
+    if (!rig.engine.locked()) state.SkipWithError("the lock ended");
+}
+BENCHMARK(BM_LockTick)->ArgName("mode")->DenseRange(0, 3);
+
+}  // namespace
+}  // namespace veltrum::test

@@ -1,0 +1,260 @@
+#include "lock/lock_engine.h"
+
+#include "settings/settings_files.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr std::string_view kLockedHints[kModeCount] = {
+    "User defined [Locked]", "Monitor 1 [Locked]", "Monitor 2 [Locked]",
+    "Windows application [Locked]"};
+constexpr std::string_view kLockedLowHints[kModeCount] = {
+    "User defined [locked]", "Monitor 1 [locked]", "Monitor 2 [locked]",
+    "Windows application [locked]"};
+constexpr std::string_view kUnlockedHints[kModeCount] = {
+    "User defined [Unlocked]", "Monitor 1 [Unlocked]", "Monitor 2 [Unlocked]",
+    "Windows application [Unlocked]"};
+
+bool validMode(int mode) { return mode >= 0 && mode < kModeCount; }
+
+// Stand-ins until the windows attach themselves: the engine never checks for a missing window.
+class NoUnlockButton final : public UnlockButtonView {
+public:
+    void moveTo(Point) override {}
+    void showOnTop() override {}
+    void hide() override {}
+    bool isVisible() const override { return false; }
+};
+class NoOptionsDialog final : public OptionsDialogView {
+public:
+    void show() override {}
+    bool isVisible() const override { return false; }
+};
+NoUnlockButton noUnlockButton;
+NoOptionsDialog noOptionsDialog;
+
+}  // namespace
+
+std::string_view lockedHint(int mode) { return validMode(mode) ? kLockedHints[mode] : ""; }
+std::string_view lockedHintLow(int mode) { return validMode(mode) ? kLockedLowHints[mode] : ""; }
+std::string_view unlockedHint(int mode) { return validMode(mode) ? kUnlockedHints[mode] : ""; }
+
+int LockConfiguration::selectedMode() const {
+    for (int m = kModeCount - 1; m >= 0; --m) {
+        if (modeFlags[m]) return m;
+    }
+    return -1;
+}
+
+LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files, LockHost& host)
+    : screens_(screens),
+      windows_(windows),
+      files_(files),
+      host_(host),
+      button_(&noUnlockButton),
+      options_(&noOptionsDialog) {}
+
+void LockEngine::LoadLockConfiguration() {
+    Hintaj();
+    {
+        CfgFile file(files_, programDir_);
+        const XyRect xy = file.xy(screens_.primaryScreenSize());
+        // The holders keep 16 bits: values outside -32768..32767 wrap.
+        cfg_.startupXy = {static_cast<int16_t>(xy.x1), static_cast<int16_t>(xy.x2),
+                          static_cast<int16_t>(xy.y1), static_cast<int16_t>(xy.y2)};
+        const int32_t unlock = file.unlock();
+        if (unlock == 1) cfg_.unlockButtonOption = true;
+        if (unlock == 0) cfg_.unlockButtonOption = false;
+        cfg_.LockArea = cfg_.startupRect();
+
+        cfg_.currentMode = file.start();
+        switch (cfg_.currentMode) {
+            case kUserDefined:
+                cfg_.modeFlags[kUserDefined] = true;
+                break;
+            case kMonitor1:
+                cfg_.modeFlags[kMonitor1] = true;
+                break;
+            case kMonitor2:
+                cfg_.modeFlags[screens_.monitorCount() == 1 ? kMonitor1 : kMonitor2] = true;
+                break;
+            default:
+                break;  // any other value selects no mode
+        }
+    }
+    ConfirmMode();
+    FinishConfiguration();
+}
+
+void LockEngine::SelectMode(int mode) {
+    if (!validMode(mode)) return;
+    cfg_.ModeConfirmed = false;
+    cfg_.modeFlags = {};
+    cfg_.modeFlags[mode] = true;
+}
+
+void LockEngine::ConfirmMode() {
+    cfg_.ModeConfirmed = true;
+    const int mode = cfg_.selectedMode();
+    cfg_.currentMode = mode < 0 ? kUserDefined : mode;
+    if (cfg_.modeFlags[kUserDefined]) {
+        // A rectangle drawn and confirmed earlier gives way to the start-up rectangle when no new
+        // drawing came since; the file keeps the drawn one for the next start.
+        cfg_.LockArea = cfg_.DrawnAreaFresh ? cfg_.DrawnArea : cfg_.startupRect();
+        cfg_.DrawnAreaFresh = false;
+    }
+}
+
+void LockEngine::FinishConfiguration() {
+    Hintaj();
+    cfg_.EnforceAllowed = true;
+    CfgFile(files_, programDir_).writeUnlock(cfg_.unlockButtonOption ? 1 : 0);
+}
+
+void LockEngine::LockKurzorClick() {
+    const int mode = cfg_.selectedMode();
+    if (mode < 0) {
+        // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
+        button_->hide();
+        cfg_.locked = false;
+        screens_.releaseCursor();
+        return;
+    }
+    if (cfg_.locked) {
+        button_->hide();
+        cfg_.locked = false;
+        host_.setHint(unlockedHint(mode));
+        host_.stopTimer();
+        screens_.releaseCursor();
+    } else {
+        // The first confinement comes with the first tick.
+        host_.setHint(lockedHint(mode));
+        cfg_.locked = true;
+        host_.startTimer();
+    }
+}
+
+void LockEngine::Hintaj() {
+    if (!validMode(cfg_.currentMode)) return;
+    host_.setHint(cfg_.locked ? lockedHintLow(cfg_.currentMode) : unlockedHint(cfg_.currentMode));
+}
+
+void LockEngine::Timer1Timer() {
+    // Mode 3 dispatches pending messages inside the tick; a timer message among them must not
+    // start a second tick inside this one.
+    if (inTick_) return;
+    inTick_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inTick_};
+
+    if (!cfg_.ModeConfirmed) {
+        // The options dialog was opened and closed without OK: the lock ends and the dialog asks
+        // for a mode again.
+        if (cfg_.locked) {
+            button_->hide();
+            screens_.releaseCursor();
+        }
+        cfg_.locked = false;
+        Hintaj();
+        options_->show();
+    }
+    if (options_->isVisible()) cfg_.EnforceAllowed = false;
+    if (!cfg_.locked) {
+        host_.stopTimer();
+        return;
+    }
+    if (!cfg_.EnforceAllowed) return;
+    const int mode = cfg_.selectedMode();
+    if (mode < 0) return;
+
+    Rect r;
+    if (!confineToMode(mode, r)) return;
+    offerUnlockButton(r);
+}
+
+// Builds the rectangle of the mode and confines the cursor to it. False when the tick ends here.
+bool LockEngine::confineToMode(int mode, Rect& r) {
+    switch (mode) {
+        case kUserDefined:
+            r = cfg_.LockArea;
+            break;
+        case kMonitor1:
+        case kMonitor2: {
+            const auto bounds = screens_.monitorBounds(mode == kMonitor1 ? 0 : 1);
+            if (!bounds) {
+                // The monitor went away during the lock: nothing to hold the cursor to.
+                endLockFromTick(unlockedHint(mode));
+                return false;
+            }
+            r = *bounds;
+            break;
+        }
+        case kApplication: {
+            const auto rect = windows_.windowRect(cfg_.TargetWindow);
+            host_.processPendingMessages();
+            if (!rect) {
+                windowLost();
+                return false;
+            }
+            if (!windows_.isWindowVisible(cfg_.TargetWindow)) {
+                screens_.releaseCursor();
+                windowLost();
+                return false;
+            }
+            // A handler run by the messages above may have ended the lock or opened the options.
+            if (!cfg_.locked) {
+                screens_.releaseCursor();
+                return false;
+            }
+            if (!cfg_.EnforceAllowed) return false;
+            r = *rect;  // a minimised window is used with whatever rectangle the system reports
+            break;
+        }
+        default:
+            return false;
+    }
+    screens_.confineCursor(r);
+    return true;
+}
+
+void LockEngine::endLockFromTick(std::string_view hint) {
+    cfg_.locked = false;
+    button_->hide();
+    host_.setHint(hint);
+    host_.stopTimer();
+    screens_.releaseCursor();
+}
+
+void LockEngine::windowLost() {
+    cfg_.locked = false;
+    cfg_.chosenApplication.clear();
+    cfg_.modeFlags[kApplication] = false;
+    button_->hide();
+    host_.setHint(kNoSelectionHint);
+    host_.stopTimer();
+    host_.processPendingMessages();
+    screens_.releaseCursor();
+}
+
+void LockEngine::offerUnlockButton(const Rect& r) {
+    const Point p = screens_.cursorPos();
+    const Point b{r.left - 1, r.top - 1};
+    cfg_.unlockButtonPos = b;
+    // 64-bit sums: a rectangle at the edge of the 32-bit range must not wrap.
+    const bool nearCorner = int64_t{p.x} < int64_t{b.x} + kUnlockButtonReach &&
+                            int64_t{p.y} < int64_t{b.y} + kUnlockButtonReach;
+    if (cfg_.unlockButtonOption && nearCorner) {
+        button_->moveTo(b);
+        button_->showOnTop();
+        // Showing a window may let the system drop the clip: confine once more.
+        screens_.confineCursor(r);
+    } else if (button_->isVisible()) {
+        button_->hide();
+        screens_.confineCursor(r);
+    }
+}
+
+}  // namespace veltrum

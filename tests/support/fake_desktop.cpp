@@ -1,0 +1,106 @@
+#include "support/fake_desktop.h"
+
+#include <algorithm>
+
+namespace veltrum::test {
+
+FakeDesktop::FakeDesktop() {
+    // Room for a long lock's record: a tick must not pay for the record's growth.
+    clipCalls.reserve(1 << 16);
+    setMonitors({{0, 0, 1920, 1080}});
+    cursor_ = {960, 540};
+}
+
+void FakeDesktop::setMonitors(std::vector<Rect> monitors) {
+    monitors_ = std::move(monitors);
+    Rect v = monitors_.empty() ? Rect{0, 0, 1024, 768} : monitors_.front();
+    for (const Rect& m : monitors_) {
+        v.left = std::min(v.left, m.left);
+        v.top = std::min(v.top, m.top);
+        v.right = std::max(v.right, m.right);
+        v.bottom = std::max(v.bottom, m.bottom);
+    }
+    const bool wasReleased = clip_ == virtualScreen_;
+    virtualScreen_ = v;
+    if (wasReleased) clip_ = v;
+    clampCursor();
+}
+
+void FakeDesktop::confineCursor(const Rect& r) {
+    clipCalls.push_back({false, r});
+    if (r.left > r.right || r.top > r.bottom) return;  // refused: the previous clip stays
+    clip_ = {std::max(r.left, virtualScreen_.left), std::max(r.top, virtualScreen_.top),
+             std::min(r.right, virtualScreen_.right), std::min(r.bottom, virtualScreen_.bottom)};
+    clampCursor();
+}
+
+void FakeDesktop::releaseCursor() {
+    clipCalls.push_back({true, {}});
+    clip_ = virtualScreen_;
+}
+
+Point FakeDesktop::cursorPos() {
+    ++cursorReads;
+    return cursor_;
+}
+
+std::optional<Rect> FakeDesktop::monitorBounds(int index) {
+    if (index < 0 || index >= monitorCount()) return std::nullopt;
+    return monitors_[index];
+}
+
+Size FakeDesktop::primaryScreenSize() {
+    for (const Rect& m : monitors_) {
+        if (m.left == 0 && m.top == 0) return {m.width(), m.height()};
+    }
+    return {virtualScreen_.width(), virtualScreen_.height()};
+}
+
+Rect FakeDesktop::virtualScreen() { return virtualScreen_; }
+
+void FakeDesktop::moveMouse(Point p) {
+    cursor_ = p;
+    clampCursor();
+}
+
+void FakeDesktop::clampCursor() {
+    // Right and bottom are exclusive; an empty clip holds the cursor at its top-left corner.
+    cursor_.x = std::max(clip_.left, std::min(cursor_.x, std::max(clip_.left, clip_.right - 1)));
+    cursor_.y = std::max(clip_.top, std::min(cursor_.y, std::max(clip_.top, clip_.bottom - 1)));
+}
+
+WindowHandle FakeDesktop::createWindow(Rect r, bool visible) {
+    const WindowHandle w = nextWindow_;
+    nextWindow_ += 0x12;
+    windows_[w] = {r, visible};
+    return w;
+}
+
+std::optional<Rect> FakeDesktop::windowRect(WindowHandle w) {
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return std::nullopt;
+    return it->second.rect;
+}
+
+bool FakeDesktop::isWindowVisible(WindowHandle w) {
+    auto it = windows_.find(w);
+    return it != windows_.end() && it->second.visible;
+}
+
+bool FakeDesktop::setRunValue(std::string_view name, std::string_view data) {
+    if (!runKeyExists) return false;  // opened without creating it
+    runValues[std::string(name)] = std::string(data);
+    return true;
+}
+
+bool FakeDesktop::deleteRunValue(std::string_view name) {
+    runKeyExists = true;  // opened with creation
+    return runValues.erase(std::string(name)) != 0;
+}
+
+std::ostream& operator<<(std::ostream& os, const FakeDesktop::ClipCall& c) {
+    if (c.release) return os << "release";
+    return os << "confine" << c.rect;
+}
+
+}  // namespace veltrum::test

@@ -1,0 +1,92 @@
+// A desktop that behaves like Windows where the program relies on it, and records what the
+// program did so that tests assert it as data.
+//   - A clip clamps the cursor, right and bottom exclusive; the clip is cut to the virtual screen.
+//   - Releasing restores the whole virtual screen.
+//   - An inverted rectangle is refused and the previous clip stays.
+//   - Windows and monitors can be added, moved, hidden and removed while a test runs.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "support/memory_files.h"
+
+namespace veltrum::test {
+
+class FakeDesktop : public Screens, public TopWindows, public Shell {
+public:
+    FakeDesktop();
+
+    Desktop desktop() { return {*this, *this, *this, files}; }
+
+    // Screens
+    void confineCursor(const Rect& r) override;
+    void releaseCursor() override;
+    Point cursorPos() override;
+    int monitorCount() override { return static_cast<int>(monitors_.size()); }
+    std::optional<Rect> monitorBounds(int index) override;
+    Size primaryScreenSize() override;
+    Rect virtualScreen() override;
+
+    // TopWindows
+    std::optional<Rect> windowRect(WindowHandle w) override;
+    bool isWindow(WindowHandle w) override { return windows_.count(w) != 0; }
+    bool isWindowVisible(WindowHandle w) override;
+
+    // Shell
+    bool setRunValue(std::string_view name, std::string_view data) override;
+    bool deleteRunValue(std::string_view name) override;
+    void openDocument(std::string_view target) override { opened.emplace_back(target); }
+
+    // --- the test's side ---
+    // Monitors in the system's order; the primary is the one at the origin.
+    void setMonitors(std::vector<Rect> monitors);
+    // The user moves the mouse: the cursor stops at the clip's edges.
+    void moveMouse(Point p);
+    // The clip now in force (the virtual screen when released).
+    Rect clip() const { return clip_; }
+    bool cursorConfined() const { return clip_ != virtualScreen_; }
+    // Another program (or the system) drops the clip.
+    void dropClip() { clip_ = virtualScreen_; }
+
+    WindowHandle createWindow(Rect r, bool visible = true);
+    void moveWindow(WindowHandle w, Rect r) { windows_.at(w).rect = r; }
+    void showWindow(WindowHandle w, bool visible) { windows_.at(w).visible = visible; }
+    void closeWindow(WindowHandle w) { windows_.erase(w); }
+
+    // What the program did: each confine (with its rectangle) and release, in order.
+    struct ClipCall {
+        bool release = false;
+        Rect rect;
+        friend bool operator==(const ClipCall&, const ClipCall&) = default;
+    };
+    std::vector<ClipCall> clipCalls;
+    int cursorReads = 0;
+
+    // The current user's Run key: values by name; the key itself may be missing.
+    bool runKeyExists = true;
+    std::map<std::string, std::string> runValues;
+    std::vector<std::string> opened;
+
+    MemoryFiles files;
+
+private:
+    struct Window {
+        Rect rect;
+        bool visible = true;
+    };
+    void clampCursor();
+
+    std::vector<Rect> monitors_;
+    Rect virtualScreen_;
+    Rect clip_;
+    Point cursor_;
+    std::map<WindowHandle, Window> windows_;
+    WindowHandle nextWindow_ = 0x10010;
+};
+
+std::ostream& operator<<(std::ostream& os, const FakeDesktop::ClipCall& c);
+
+}  // namespace veltrum::test

@@ -1,0 +1,42 @@
+#include "support/fake_lock_host.h"
+
+#include "settings/settings_files.h"
+
+namespace veltrum::test {
+
+void FakeTray::startTimer() {
+    // Enabling a running timer leaves its phase alone.
+    if (timerRunning) return;
+    timerRunning = true;
+    timerStartedAt = clock ? *clock : 0;
+}
+
+LockRig::LockRig() : engine(desk, desk, desk.files, tray) {
+    tray.clock = &now;
+    engine.setProgramDir(kProgramDir);
+    engine.attachUnlockButton(button);
+    engine.attachOptionsDialog(options);
+    // As the tray form's creation does before the options dialog loads the configuration.
+    const Size primary = desk.primaryScreenSize();
+    engine.config().LockArea = {0, 0, primary.width, primary.height};
+}
+
+void LockRig::advance(int64_t ms) {
+    const int64_t end = now + ms;
+    while (tray.timerRunning) {
+        const int64_t since = now - tray.timerStartedAt;
+        const int64_t next = tray.timerStartedAt + (since / kLockTickMs + 1) * kLockTickMs;
+        if (next > end) break;
+        now = next;
+        ++ticks;
+        engine.Timer1Timer();
+    }
+    now = end;
+}
+
+std::string LockRig::cfgBytes() const {
+    auto it = desk.files.files.find(std::string(kProgramDir) + kCfgFileName);
+    return it == desk.files.files.end() ? std::string() : it->second;
+}
+
+}  // namespace veltrum::test

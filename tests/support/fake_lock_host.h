@@ -1,0 +1,85 @@
+// The windows around the lock engine, as tests see them, and a virtual clock that fires the tray
+// form's timer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lock/lock_engine.h"
+#include "support/fake_desktop.h"
+
+namespace veltrum::test {
+
+class FakeTray : public LockHost {
+public:
+    void setHint(std::string_view text) override {
+        hint.assign(text);
+        hints.emplace_back(text);
+    }
+    void startTimer() override;
+    void stopTimer() override { timerRunning = false; }
+    void processPendingMessages() override {
+        ++messagePumps;
+        if (onPendingMessages) onPendingMessages();
+    }
+
+    std::string hint;
+    std::vector<std::string> hints;  // every hint set, in order
+    bool timerRunning = false;
+    int64_t timerStartedAt = 0;
+    int messagePumps = 0;
+    // What a handler does when the engine dispatches pending messages.
+    std::function<void()> onPendingMessages;
+    const int64_t* clock = nullptr;
+};
+
+class FakeUnlockButton : public UnlockButtonView {
+public:
+    void moveTo(Point topLeft) override { pos = topLeft; }
+    void showOnTop() override {
+        visible = true;
+        ++shows;
+    }
+    void hide() override { visible = false; }
+    bool isVisible() const override { return visible; }
+
+    Point pos{-1000, -1000};
+    bool visible = false;
+    int shows = 0;
+};
+
+class FakeOptionsDialog : public OptionsDialogView {
+public:
+    void show() override {
+        visible = true;
+        ++shows;
+    }
+    bool isVisible() const override { return visible; }
+
+    bool visible = false;
+    int shows = 0;
+};
+
+// The engine with its surroundings, at a program directory of "C:\Prog\", on a virtual clock.
+struct LockRig {
+    LockRig();
+
+    // Lets ms milliseconds pass, running every tick that falls due.
+    void advance(int64_t ms);
+    // Runs the configuration load as the options dialog's creation does.
+    void load() { engine.LoadLockConfiguration(); }
+    std::string cfgBytes() const;
+
+    static constexpr const char* kProgramDir = "C:\\Prog\\";
+    int64_t now = 0;
+    int ticks = 0;
+    FakeDesktop desk;
+    FakeTray tray;
+    FakeUnlockButton button;
+    FakeOptionsDialog options;
+    LockEngine engine;
+};
+
+}  // namespace veltrum::test
