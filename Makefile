@@ -16,10 +16,10 @@ build/win/CMakeCache.txt: | bootstrap
 	@cmake --preset win >/dev/null
 
 native: bootstrap build/native/CMakeCache.txt
-	@cmake --build --preset native -j$(JOBS)
+	@cmake --build --preset native -j$(JOBS) -- --no-print-directory
 
 win: bootstrap build/win/CMakeCache.txt
-	@cmake --build --preset win -j$(JOBS)
+	@cmake --build --preset win -j$(JOBS) -- --no-print-directory
 
 test-native: native
 	@echo "== native tests"

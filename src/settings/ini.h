@@ -4,6 +4,7 @@
 // a missing key at the end of its section, an existing value replaced in place, CRLF written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +43,16 @@ public:
     std::string text() const;
 
 private:
+    // Lines [header, end) of the first section of that name; header == end == the line count
+    // when there is none.
+    struct Section {
+        std::size_t header;
+        std::size_t end;
+    };
+    Section findSection(std::string_view section) const;
+    // The line of the first key of that name in the section.
+    std::optional<std::size_t> findKey(const Section& s, std::string_view key) const;
+
     std::vector<std::string> lines_;  // without line ends
     bool bom_ = false;
 };

@@ -1,0 +1,283 @@
+#include "settings/ini.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+namespace veltrum {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kMaxValueChars = 2047;
+
+std::string_view trim(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t";
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The name of a section header line ("[name]"), or nothing for any other line.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// A "key=value" line, trimmed; nothing for comments, blank and unknown lines.
+std::optional<KeyLine> keyLine(std::string_view line) {
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return KeyLine{trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+}
+
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+// The first maxChars characters of UTF-8 text, never ending inside a multi-byte sequence.
+std::string_view firstChars(std::string_view s, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+        if (!continuation && chars++ == maxChars) return s.substr(0, i);
+    }
+    return s;
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// Concatenation by append: GCC 12 warns falsely (-Wrestrict) on "[" + std::string(...).
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const auto part : parts) out.append(part);
+    return out;
+}
+
+std::string keyValueLine(std::string_view key, std::string_view value) {
+    return concat({key, "=", value});
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+SettingsWriteError::SettingsWriteError(const std::string& path)
+    : std::runtime_error("Unable to write to " + path) {}
+
+IniDocument::IniDocument(std::string_view text) {
+    if (text.starts_with(kBom)) {
+        bom_ = true;
+        text.remove_prefix(kBom.size());
+    }
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines_.emplace_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+}
+
+IniDocument::Section IniDocument::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (!name || !sameName(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+        return {i, end};
+    }
+    return {lines_.size(), lines_.size()};
+}
+
+std::optional<std::size_t> IniDocument::findKey(const Section& s, std::string_view key) const {
+    for (std::size_t i = s.header + 1; i < s.end; ++i) {
+        const auto kl = keyLine(lines_[i]);
+        if (kl && sameName(kl->key, key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
+    const Section s = findSection(section);
+    if (s.header == lines_.size()) return std::nullopt;
+    const auto line = findKey(s, key);
+    if (!line) return std::nullopt;
+    return std::string(firstChars(unquote(keyLine(lines_[*line])->value), kMaxValueChars));
+}
+
+std::string IniDocument::readString(std::string_view section, std::string_view key,
+                                    std::string_view def) const {
+    auto v = value(section, key);
+    return v ? std::move(*v) : std::string(def);
+}
+
+int32_t IniDocument::readInt(std::string_view section, std::string_view key, int32_t def) const {
+    const auto v = value(section, key);
+    if (!v) return def;
+    return parseIniInt(*v).value_or(def);
+}
+
+void IniDocument::writeString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    const Section s = findSection(section);
+    if (s.header == lines_.size()) {
+        // A new section goes at the end, set off from the last one by a blank line.
+        if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
+        lines_.push_back(concat({"[", section, "]"}));
+        lines_.push_back(keyValueLine(key, value));
+        return;
+    }
+    if (const auto line = findKey(s, key)) {
+        lines_[*line] = keyValueLine(keyLine(lines_[*line])->key, value);
+        return;
+    }
+    // After the section's last non-blank line, before the blank lines that end it.
+    std::size_t at = s.end;
+    while (at > s.header + 1 && trim(lines_[at - 1]).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), keyValueLine(key, value));
+}
+
+void IniDocument::writeInt(std::string_view section, std::string_view key, int32_t value) {
+    writeString(section, key, std::to_string(value));
+}
+
+std::string IniDocument::text() const {
+    std::string out = bom_ ? std::string(kBom) : std::string();
+    for (const auto& line : lines_) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<int32_t> parseIniInt(std::string_view text) {
+    text = trim(text);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::string_view digits = text.substr(2);
+        if (digits.size() > 8) return std::nullopt;
+        uint32_t bits = 0;
+        for (char c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0) return std::nullopt;
+            bits = (bits << 4) | static_cast<uint32_t>(d);
+        }
+        return static_cast<int32_t>(bits);
+    }
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    constexpr int64_t kLimit = int64_t{1} << 31;  // |INT32_MIN|
+    int64_t magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kLimit) return std::nullopt;
+    }
+    const int64_t v = negative ? -magnitude : magnitude;
+    if (v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+IniFile::IniFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+IniDocument IniFile::load() const {
+    const auto bytes = files_.read(path_);
+    if (!bytes) return IniDocument();
+    if (isValidUtf8(*bytes)) return IniDocument(*bytes);
+    return IniDocument(files_.fromSystemCodePage(*bytes));
+}
+
+void IniFile::save(const IniDocument& doc) {
+    if (!files_.writeAtomically(path_, doc.text())) throw SettingsWriteError(path_);
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+    return load().readString(section, key, def);
+}
+
+int32_t IniFile::readInt(std::string_view section, std::string_view key, int32_t def) const {
+    return load().readInt(section, key, def);
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    IniDocument doc = load();
+    doc.writeString(section, key, value);
+    save(doc);
+}
+
+void IniFile::writeInt(std::string_view section, std::string_view key, int32_t value) {
+    IniDocument doc = load();
+    doc.writeInt(section, key, value);
+    save(doc);
+}
+
+}  // namespace veltrum

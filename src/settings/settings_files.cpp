@@ -1,0 +1,127 @@
+#include "settings/settings_files.h"
+
+#include <string_view>
+
+namespace veltrum {
+
+namespace {
+
+// Every setting the program keeps: its section, its key and its default, in one place.
+struct IntSetting {
+    std::string_view section;
+    std::string_view key;
+    int32_t def;
+};
+
+struct StringSetting {
+    std::string_view section;
+    std::string_view key;
+    std::string_view def;
+};
+
+// A coordinate whose default is one of the primary screen's dimensions.
+struct ScreenSetting {
+    std::string_view section;
+    std::string_view key;
+    int32_t Size::*def;
+};
+
+// Veltrum.set
+constexpr IntSetting kLoad{"Config", "load", 1};
+constexpr IntSetting kDisplayOptions{"Display", "DisplayOptions", 0};
+constexpr std::array<StringSetting, 4> kHotKeys{{
+    {"Options", "HotKey1", "Ctrl+Alt+I"},
+    {"Options", "HotKey2", "None"},
+    {"Options", "HotKey3", "None"},
+    {"Options", "HotKey4", "None"},
+}};
+
+// Veltrum.cfg
+constexpr IntSetting kX1{"Xy", "x1", 0};
+constexpr ScreenSetting kX2{"Xy", "x2", &Size::width};
+constexpr IntSetting kY1{"Xy", "y1", 0};
+constexpr ScreenSetting kY2{"Xy", "y2", &Size::height};
+constexpr IntSetting kStart{"Config", "start", 1};
+constexpr IntSetting kUnlock{"General", "Unlock", 1};
+
+// Veltrumag.cfg
+constexpr IntSetting kOptIkonAgain{"Options", "optIkonAgain", 0};
+
+template <typename Source>
+int32_t read(const Source& src, const IntSetting& s) {
+    return src.readInt(s.section, s.key, s.def);
+}
+
+template <typename Target>
+void write(Target& target, const IntSetting& s, int32_t value) {
+    target.writeInt(s.section, s.key, value);
+}
+
+}  // namespace
+
+SetFile::SetFile(Files& files, const std::string& programDir)
+    : ini_(files, programDir + kSetFileName) {}
+
+int32_t SetFile::load() const { return read(ini_, kLoad); }
+
+void SetFile::writeLoad(int32_t value) { write(ini_, kLoad, value); }
+
+int32_t SetFile::displayOptions() const { return read(ini_, kDisplayOptions); }
+
+void SetFile::writeDisplayOptions(int32_t value) { write(ini_, kDisplayOptions, value); }
+
+std::string SetFile::hotKey(int index) const {
+    const StringSetting& s = kHotKeys.at(static_cast<std::size_t>(index));
+    return ini_.readString(s.section, s.key, s.def);
+}
+
+void SetFile::writeHotKeys(const std::array<std::string, 4>& texts) {
+    // One write for the four, so the file never holds half of a change.
+    IniDocument doc = ini_.load();
+    for (std::size_t i = 0; i < kHotKeys.size(); ++i) {
+        doc.writeString(kHotKeys[i].section, kHotKeys[i].key, texts[i]);
+    }
+    ini_.save(doc);
+}
+
+CfgFile::CfgFile(Files& files, const std::string& programDir)
+    : ini_(files, programDir + kCfgFileName) {}
+
+XyRect CfgFile::xy(Size primaryScreen) const {
+    const IniDocument doc = ini_.load();
+    XyRect r;
+    r.x1 = read(doc, kX1);
+    r.x2 = doc.readInt(kX2.section, kX2.key, primaryScreen.*kX2.def);
+    r.y1 = read(doc, kY1);
+    r.y2 = doc.readInt(kY2.section, kY2.key, primaryScreen.*kY2.def);
+    return r;
+}
+
+void CfgFile::writeXy(const Rect& r) {
+    // One write for the four, so the file never holds half of a rectangle.
+    IniDocument doc = ini_.load();
+    write(doc, kX1, r.left);
+    doc.writeInt(kX2.section, kX2.key, r.right);
+    write(doc, kY1, r.top);
+    doc.writeInt(kY2.section, kY2.key, r.bottom);
+    ini_.save(doc);
+}
+
+int32_t CfgFile::start() const { return read(ini_, kStart); }
+
+void CfgFile::writeStart(int32_t value) { write(ini_, kStart, value); }
+
+int32_t CfgFile::unlock() const { return read(ini_, kUnlock); }
+
+void CfgFile::writeUnlock(int32_t value) { write(ini_, kUnlock, value); }
+
+AgCfgFile::AgCfgFile(Files& files, const std::string& programDir)
+    : ini_(files, programDir + kAgCfgFileName), doc_(ini_.load()) {}
+
+int32_t AgCfgFile::optIkonAgain() const { return read(doc_, kOptIkonAgain); }
+
+void AgCfgFile::setOptIkonAgain(int32_t value) { write(doc_, kOptIkonAgain, value); }
+
+void AgCfgFile::flush() { ini_.save(doc_); }
+
+}  // namespace veltrum

@@ -1,0 +1,123 @@
+// The settings files on real files: written through the Win32 desktop, read back with the
+// system's own calls.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/text.h"
+#include "platform/win32/win32_desktop.h"
+#include "settings/settings_files.h"
+
+namespace veltrum::win32 {
+namespace {
+
+std::optional<std::string> fileBytes(const std::wstring& path) {
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(h);
+    return bytes;
+}
+
+void putFile(const std::wstring& path, std::string_view bytes) {
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    ASSERT_EQ(written, bytes.size());
+}
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::wstring> folderNames(const std::wstring& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    const HANDLE h = FindFirstFileW((dir + L"*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return names;
+}
+
+// A scratch program folder under the temporary folder, with a name outside ASCII, removed at
+// the end.
+class IniFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1];
+        ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
+        dir_ = std::wstring(temp) + L"veltrum-ini-\u8BBE\u7F6E-" +
+               std::to_wstring(GetCurrentProcessId()) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(dir_.c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
+        cfg_ = dir_ + L"Veltrum.cfg";
+    }
+
+    void TearDown() override {
+        for (const auto& name : folderNames(dir_)) {
+            const std::wstring path = dir_ + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(path.c_str());
+        }
+        RemoveDirectoryW(dir_.c_str());
+    }
+
+    std::string programDir() const { return toUtf8(dir_); }
+
+    Win32Desktop desktop_;
+    std::wstring dir_;
+    std::wstring cfg_;
+};
+
+TEST_F(IniFilesTest, AWriteCreatesTheFileWithCrlfLines) {
+    CfgFile cfg(desktop_, programDir());
+    cfg.writeXy({-1920, 20, 810, 620});
+
+    EXPECT_EQ(fileBytes(cfg_), "[Xy]\r\nx1=-1920\r\nx2=810\r\ny1=20\r\ny2=620\r\n");
+    EXPECT_EQ(folderNames(dir_), std::vector<std::wstring>{L"Veltrum.cfg"})
+        << "no temporary file is left beside it";
+    EXPECT_EQ(cfg.xy({1, 1}), (XyRect{.x1 = -1920, .y1 = 20, .x2 = 810, .y2 = 620}));
+}
+
+TEST_F(IniFilesTest, LaterWritesReplaceValuesInPlace) {
+    putFile(cfg_, "; by hand\n[General]\nUnlock=1\n\n[Xy]\nx1=5\nother=x\n");
+    CfgFile cfg(desktop_, programDir());
+    cfg.writeUnlock(0);
+    cfg.writeXy({1, 2, 3, 4});
+    cfg.writeXy({10, 20, 30, 40});
+
+    EXPECT_EQ(fileBytes(cfg_),
+              "; by hand\r\n[General]\r\nUnlock=0\r\n\r\n[Xy]\r\nx1=10\r\nother=x\r\nx2=30\r\n"
+              "y1=20\r\ny2=40\r\n");
+    EXPECT_EQ(cfg.unlock(), 0);
+    EXPECT_EQ(folderNames(dir_), std::vector<std::wstring>{L"Veltrum.cfg"});
+}
+
+TEST_F(IniFilesTest, AReadOnlyFileRefusesTheWriteAndKeepsItsBytes) {
+    const std::string before = "[General]\r\nUnlock=1\r\n";
+    putFile(cfg_, before);
+    ASSERT_TRUE(SetFileAttributesW(cfg_.c_str(), FILE_ATTRIBUTE_READONLY));
+    CfgFile cfg(desktop_, programDir());
+
+    try {
+        cfg.writeUnlock(0);
+        ADD_FAILURE() << "no SettingsWriteError";
+    } catch (const SettingsWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + toUtf8(cfg_));
+    }
+    EXPECT_EQ(fileBytes(cfg_), before);
+    EXPECT_EQ(cfg.unlock(), 1);
+}
+
+}  // namespace
+}  // namespace veltrum::win32
