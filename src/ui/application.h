@@ -1,0 +1,59 @@
+// The application: its forms, the event loop, nested modal loops, message boxes and the error box.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/backend.h"
+
+namespace veltrum::ui {
+
+class Application {
+public:
+    explicit Application(Backend& backend);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Backend& backend() { return backend_; }
+
+    // The title of the error box and of message boxes without a caption.
+    std::string title;
+
+    // The first form created is the main form unless another is set.
+    Form* mainForm() const { return mainForm_; }
+    void setMainForm(Form& f) { mainForm_ = &f; }
+    const std::vector<Form*>& forms() const { return forms_; }
+
+    // Runs the event loop until terminate() (or the main form's close).
+    void run();
+    void terminate();
+    bool terminated() const { return terminated_; }
+    void processMessages() { backend_.processMessages(); }
+
+    int messageBox(Form* owner, std::string_view text, std::string_view caption, unsigned flags);
+    // The application's error box: the message of an exception that escaped a handler.
+    void showException(const std::exception& e);
+
+    // Runs an event handler: an exception that escapes it is shown by the error box and the
+    // program goes on.
+    void handle(const std::function<void()>& handler);
+
+private:
+    friend class Form;
+    void formCreated(Form& f);
+    void formDestroyed(Form& f);
+
+    Backend& backend_;
+    Form* mainForm_ = nullptr;
+    std::vector<Form*> forms_;
+    bool terminated_ = false;
+};
+
+// The one application; exists while an Application object lives.
+Application& app();
+
+}  // namespace veltrum::ui

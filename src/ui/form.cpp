@@ -1,0 +1,159 @@
+#include "ui/form.h"
+
+#include "ui/application.h"
+#include "ui/backend.h"
+
+namespace veltrum::ui {
+
+namespace {
+
+template <class Pred>
+Control* findDescendant(Control& root, Pred pred) {
+    for (Control* c : root.children()) {
+        if (pred(*c)) return c;
+        if (Control* hit = findDescendant(*c, pred)) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Form::Form(std::string name) : Control(nullptr, ControlKind::Form, std::move(name)) {
+    setVisible(false);
+    peer_ = app().backend().createFormPeer(*this);
+    app().formCreated(*this);
+}
+
+Form::~Form() {
+    app().formDestroyed(*this);
+    peer_.reset();
+}
+
+void Form::controlChanged(Control& c, Change what) {
+    if (peer_) peer_->changed(c, what);
+}
+
+void Form::controlAdded(Control& c) {
+    if (peer_) peer_->controlAdded(c);
+}
+
+void Form::controlRemoved(Control& c) {
+    if (focused_ == &c) focused_ = nullptr;
+    if (pressedControl == &c) pressedControl = nullptr;
+    if (peer_) peer_->controlRemoved(c);
+}
+
+void Form::show() {
+    if (visible()) {
+        bringToFront();
+        return;
+    }
+    if (position == FormPosition::ScreenCenter && !placed_) {
+        const Rect work = app().backend().screenWorkArea();
+        const int x = work.left + (work.width() - width()) / 2;
+        const int y = work.top + (work.height() - height()) / 2;
+        setBounds({x, y, x + width(), y + height()});
+    }
+    placed_ = true;
+    setVisible(true);
+    bringToFront();
+    fire(onShow);
+}
+
+void Form::hide() {
+    if (!visible()) return;
+    setVisible(false);
+    fire(onHide);
+}
+
+int Form::showModal() {
+    if (modal_) return kModalNone;
+    modalResult_ = kModalNone;
+    modal_ = true;
+    if (peer_) peer_->setModal(true);
+    show();
+    for (;;) {
+        app().backend().runUntil(
+            [this] { return modalResult_ != kModalNone || !visible() || app().terminated(); });
+        if (modalResult_ == kModalNone || !visible()) break;
+        bool canClose = true;
+        if (onCloseQuery) fire([&] { onCloseQuery(canClose); });
+        if (canClose) {
+            fire(onClose);
+            break;
+        }
+        modalResult_ = kModalNone;  // the close query refused: the form stays
+    }
+    if (modalResult_ == kModalNone) modalResult_ = kModalCancel;
+    modal_ = false;
+    if (peer_) peer_->setModal(false);
+    hide();
+    return modalResult_;
+}
+
+void Form::setModalResult(int r) {
+    modalResult_ = r;
+    if (modal_ && r != kModalNone) app().backend().wake();
+}
+
+void Form::close() {
+    if (modal_) {
+        setModalResult(kModalCancel);
+        return;
+    }
+    bool canClose = true;
+    if (onCloseQuery) fire([&] { onCloseQuery(canClose); });
+    if (!canClose) return;
+    fire(onClose);
+    hide();
+    if (app().mainForm() == this) app().terminate();
+}
+
+void Form::bringToFront() {
+    if (peer_) peer_->bringToFront();
+}
+
+void Form::setFocus(Control& c) {
+    focused_ = &c;
+    if (peer_) peer_->setFocus(c);
+}
+
+Button* Form::defaultButton() const {
+    return static_cast<Button*>(findDescendant(const_cast<Form&>(*this), [](Control& c) {
+        return c.kind() == ControlKind::Button && static_cast<Button&>(c).isDefault;
+    }));
+}
+
+Button* Form::cancelButton() const {
+    return static_cast<Button*>(findDescendant(const_cast<Form&>(*this), [](Control& c) {
+        return c.kind() == ControlKind::Button && static_cast<Button&>(c).isCancel;
+    }));
+}
+
+void Form::userClose() { close(); }
+
+void Form::userActivate() { fire(onActivate); }
+
+void Form::userKeyDown(int vk) {
+    if (onKeyDown) {
+        fire([&] { onKeyDown(vk); });
+        if (vk == 0) return;
+    }
+    if (vk == keys::kReturn) {
+        Control* target = focused_ && focused_->kind() == ControlKind::Button ? focused_
+                                                                              : defaultButton();
+        if (target) target->userClick();
+    } else if (vk == keys::kEscape) {
+        if (Button* b = cancelButton()) b->userClick();
+    }
+}
+
+void Form::userKeyPress(char32_t ch) {
+    if (onKeyPress) fire([&] { onKeyPress(ch); });
+}
+
+void Form::userMouseWheel(int delta) {
+    if (onMouseWheel) fire([&] { onMouseWheel(delta); });
+}
+
+}  // namespace veltrum::ui

@@ -1,0 +1,90 @@
+// A top-level window and its controls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/control.h"
+
+namespace veltrum::ui {
+
+class FormPeer;
+
+enum class BorderStyle { None, Dialog, Sizeable };
+enum class FormPosition { Designed, ScreenCenter };
+
+// A form's bounds are its window's top-left corner on the screen and its client area's size.
+class Form : public Control {
+public:
+    explicit Form(std::string name);
+    ~Form() override;
+
+    // Style: set in the form's constructor; later changes reach the window too.
+    BorderStyle borderStyle = BorderStyle::Dialog;
+    bool topMost = false;
+    bool toolWindow = false;  // no taskbar button, no task-switcher entry
+    bool scaled = true;       // false: one unit is one screen pixel, whatever the DPI
+    bool keyPreview = false;  // the form's key events run before the focused control's
+    std::optional<Color> transparentColor;  // pixels of this colour are see-through
+    std::optional<uint8_t> alpha;           // whole-window opacity
+    FormPosition position = FormPosition::Designed;
+    void applyStyle() { changed(Change::Style); }
+
+    void setClientSize(Size s) { setBounds(Rect{left(), top(), left() + s.width, top() + s.height}); }
+
+    void show();
+    void hide();
+    // Runs a nested message loop until the modal result is set or the form hides; returns the
+    // result (2 when the form was closed by its close box).
+    int showModal();
+    bool isModal() const { return modal_; }
+    int modalResult() const { return modalResult_; }
+    // Ends a modal showing with r (no effect on r == 0).
+    void setModalResult(int r);
+    // The close query runs; when allowed, onClose runs and the form hides. Closing the main form
+    // ends the application.
+    void close();
+    void bringToFront();
+
+    Control* focusedControl() const { return focused_; }
+    void setFocus(Control& c);
+    Button* defaultButton() const;
+    Button* cancelButton() const;
+
+    std::function<void()> onCreate;  // not raised by the toolkit: forms run it in their constructor
+    std::function<void()> onShow;
+    std::function<void()> onHide;
+    std::function<void()> onActivate;
+    std::function<void(bool& canClose)> onCloseQuery;
+    std::function<void()> onClose;
+    std::function<void(char32_t& key)> onKeyPress;  // with key preview, or when no control takes it
+    std::function<void(int& vk)> onKeyDown;
+    std::function<void(int delta)> onMouseWheel;
+
+    // User input from a backend or a test.
+    void userClose();          // the close box or Alt+F4
+    void userActivate();       // the window became the active one
+    void userKeyDown(int vk);  // Enter presses the default button, Esc the cancel button
+    void userKeyPress(char32_t ch);
+    void userMouseWheel(int delta);
+
+    FormPeer* peer() const { return peer_.get(); }
+    // Pressed control for click synthesis of windowless controls.
+    Control* pressedControl = nullptr;
+
+private:
+    friend class Control;
+    void controlChanged(Control& c, Change what);
+    void controlAdded(Control& c);
+    void controlRemoved(Control& c);
+
+    std::unique_ptr<FormPeer> peer_;
+    Control* focused_ = nullptr;
+    bool modal_ = false;
+    bool placed_ = false;  // centred once, then left where it was
+    int modalResult_ = kModalNone;
+};
+
+}  // namespace veltrum::ui
