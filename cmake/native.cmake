@@ -2,6 +2,7 @@
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 enable_testing()
+set(VELTRUM_GTEST GTest::gtest)
 
 file(GLOB VELTRUM_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
 add_executable(veltrum_tests ${VELTRUM_NATIVE_TESTS})

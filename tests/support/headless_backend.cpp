@@ -1,0 +1,192 @@
+#include "support/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace veltrum::ui::test {
+
+namespace {
+
+class HeadlessFormPeer final : public FormPeer {
+public:
+    HeadlessFormPeer(HeadlessBackend& backend, Form& form) : backend_(backend), form_(form) {}
+    void changed(Control&, Change) override {}
+    void controlAdded(Control&) override {}
+    void controlRemoved(Control&) override {}
+    void bringToFront() override {}
+    void setFocus(Control&) override {}
+    void setModal(bool modal) override {
+        auto& stack = backend_.modalStack;
+        if (modal) {
+            stack.push_back(&form_);
+            backend_.modalShown.push_back(form_.name());
+        } else {
+            stack.erase(std::remove(stack.begin(), stack.end(), &form_), stack.end());
+        }
+    }
+
+private:
+    HeadlessBackend& backend_;
+    Form& form_;
+};
+
+class HeadlessTimerPeer final : public TimerPeer {
+public:
+    HeadlessTimerPeer(HeadlessBackend& backend, Timer& timer) : backend_(backend), timer_(timer) {
+        backend_.timers.push_back({&timer_, 0, 0, false});
+        update();
+    }
+    ~HeadlessTimerPeer() override {
+        auto& t = backend_.timers;
+        t.erase(std::remove_if(t.begin(), t.end(), [&](auto& e) { return e.timer == &timer_; }),
+                t.end());
+    }
+    void update() override {
+        for (auto& e : backend_.timers) {
+            if (e.timer != &timer_) continue;
+            const bool run = timer_.enabled() && timer_.interval() > 0;
+            // A new interval restarts the count, as re-arming a system timer does.
+            if (run && (!e.running || e.interval != timer_.interval())) {
+                e.due = backend_.now() + timer_.interval();
+            }
+            e.interval = timer_.interval();
+            e.running = run;
+        }
+    }
+
+private:
+    HeadlessBackend& backend_;
+    Timer& timer_;
+};
+
+class HeadlessTrayPeer final : public TrayPeer {
+public:
+    void update() override {}
+};
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+std::unique_ptr<FormPeer> HeadlessBackend::createFormPeer(Form& f) {
+    return std::make_unique<HeadlessFormPeer>(*this, f);
+}
+
+std::unique_ptr<TimerPeer> HeadlessBackend::createTimerPeer(Timer& t) {
+    return std::make_unique<HeadlessTimerPeer>(*this, t);
+}
+
+std::unique_ptr<TrayPeer> HeadlessBackend::createTrayPeer(TrayIcon&) {
+    return std::make_unique<HeadlessTrayPeer>();
+}
+
+HeadlessBackend::TimerEntry* HeadlessBackend::nextDue(int64_t limit) {
+    TimerEntry* best = nullptr;
+    for (auto& e : timers) {
+        if (e.running && e.due <= limit && (!best || e.due < best->due)) best = &e;
+    }
+    return best;
+}
+
+void HeadlessBackend::advance(int64_t ms) {
+    const int64_t end = now_ + ms;
+    while (TimerEntry* e = nextDue(end)) {
+        now_ = std::max(now_, e->due);
+        e->due += e->interval;
+        Timer* t = e->timer;  // the entry may move while the handler runs
+        t->fire();
+    }
+    now_ = std::max(now_, end);
+}
+
+bool HeadlessBackend::runOnePosted() {
+    if (posted_.empty()) return false;
+    auto message = std::move(posted_.front());
+    posted_.pop_front();
+    message();
+    return true;
+}
+
+void HeadlessBackend::processMessages() {
+    // Only what is waiting now: messages posted meanwhile wait for the next round.
+    for (size_t n = posted_.size(); n > 0 && runOnePosted(); --n) {
+    }
+}
+
+void HeadlessBackend::runUntil(const std::function<bool()>& done) {
+    std::map<Form*, bool> scripted;
+    const int64_t idleEnd = now_ + idleLimitMs;
+    while (!done()) {
+        if (runOnePosted()) continue;
+        Form* top = modalStack.empty() ? nullptr : modalStack.back();
+        if (top && !scripted[top]) {
+            scripted[top] = true;
+            auto it = modalScripts_.find(top);
+            if (it != modalScripts_.end()) {
+                const auto script = it->second;
+                script(*top);
+                continue;
+            }
+            ADD_FAILURE() << "form \"" << top->name() << "\" shown modally with no script";
+            top->setModalResult(kModalCancel);
+            continue;
+        }
+        // Nothing to dispatch: time passes until a timer falls due.
+        TimerEntry* e = nextDue(idleEnd);
+        if (!e) {
+            if (top) {
+                ADD_FAILURE() << "the script of \"" << top->name() << "\" did not end it";
+                top->setModalResult(kModalCancel);
+                continue;
+            }
+            ADD_FAILURE() << "the event loop waits for nothing";
+            return;
+        }
+        advance(e->due - now_);
+    }
+}
+
+MenuItem* HeadlessBackend::trackPopup(PopupMenu& m, Point) {
+    ++menusOpened;
+    return onPopupMenu ? onPopupMenu(m) : nullptr;
+}
+
+int HeadlessBackend::messageBox(Form* owner, std::string_view text, std::string_view caption,
+                                unsigned flags) {
+    messageBoxes.push_back({owner, std::string(text), std::string(caption), flags});
+    if (!messageBoxAnswers.empty()) {
+        const int answer = messageBoxAnswers.front();
+        messageBoxAnswers.pop_front();
+        return answer;
+    }
+    return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
+}
+
+void clickAt(Form& f, Point p) {
+    Control* target = f.hitTest(p);
+    if (!target) return;
+    const Rect r = target->rectInForm();
+    const Point local{p.x - r.left, p.y - r.top};
+    target->userMouseDown(MouseButton::Left, local);
+    target->userMouseUp(MouseButton::Left, local);
+}
+
+void click(Control& c) {
+    if (c.isNative() || c.kind() == ControlKind::Form) {
+        c.userClick();
+        return;
+    }
+    // Where the user would click: whatever shows at the control's middle receives it.
+    if (Form* f = c.form()) {
+        const Rect r = c.rectInForm();
+        clickAt(*f, {r.left + r.width() / 2, r.top + r.height() / 2});
+    }
+}
+
+void pressKey(Form& f, int vk) { f.userKeyDown(vk); }
+
+void typeChar(Form& f, char32_t ch) { f.userKeyPress(ch); }
+
+}  // namespace veltrum::ui::test

@@ -1,0 +1,109 @@
+// A backend with no screen: a virtual clock drives the timers, a test scripts what happens while
+// a form is shown modally, message boxes and popup menus are recorded and answered by the test.
+// Simulated input goes through the same user* dispatch as a real backend's.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/backend.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+#include "ui/tray.h"
+
+namespace veltrum::ui::test {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    // --- the virtual clock ---
+    int64_t now() const { return now_; }
+    // Lets ms milliseconds pass, firing every timer that falls due, in time order.
+    void advance(int64_t ms);
+
+    // --- modal showings ---
+    // What the user does while f is shown modally; runs each time it is shown (the script ends
+    // the showing, e.g. with a click on a button). An unscripted modal showing is a test failure
+    // and is closed with the cancel result.
+    void onModal(Form& f, std::function<void(Form&)> script) { modalScripts_[&f] = std::move(script); }
+    std::vector<std::string> modalShown;  // names of forms shown modally, in order
+
+    // --- message boxes ---
+    struct MessageBoxCall {
+        Form* owner;
+        std::string text;
+        std::string caption;
+        unsigned flags;
+    };
+    std::vector<MessageBoxCall> messageBoxes;
+    // Answers in order; without one, the first button (OK or Yes).
+    std::deque<int> messageBoxAnswers;
+
+    // --- popup menus ---
+    // Which item the user picks when a menu opens (nullptr: dismissed). Default: dismissed.
+    std::function<MenuItem*(PopupMenu&)> onPopupMenu;
+    int menusOpened = 0;
+
+    // Messages waiting for the loop: processMessages() and runUntil() run them in order.
+    void post(std::function<void()> message) { posted_.push_back(std::move(message)); }
+
+    // Backend
+    std::unique_ptr<FormPeer> createFormPeer(Form& f) override;
+    std::unique_ptr<TimerPeer> createTimerPeer(Timer& t) override;
+    std::unique_ptr<TrayPeer> createTrayPeer(TrayIcon& t) override;
+    void runUntil(const std::function<bool()>& done) override;
+    void processMessages() override;
+    MenuItem* trackPopup(PopupMenu& m, Point screen) override;
+    int messageBox(Form* owner, std::string_view text, std::string_view caption,
+                   unsigned flags) override;
+    Rect screenWorkArea() override { return workArea; }
+    void wake() override {}
+
+    Rect workArea{0, 0, 1920, 1040};
+    int64_t idleLimitMs = 60 * 60 * 1000;  // how long runUntil may wait for timers to end it
+
+    // For the peers.
+    struct TimerEntry {
+        Timer* timer;
+        int64_t due;
+        int interval;
+        bool running;
+    };
+    std::vector<TimerEntry> timers;
+    std::vector<Form*> modalStack;
+
+private:
+    bool runOnePosted();
+    TimerEntry* nextDue(int64_t limit);
+
+    int64_t now_ = 0;
+    std::deque<std::function<void()>> posted_;
+    std::map<Form*, std::function<void(Form&)>> modalScripts_;
+};
+
+// An application on a headless backend, for a test's lifetime.
+struct HeadlessApp {
+    HeadlessApp() : app(backend) { app.title = "Veltrum Tools"; }
+    HeadlessBackend backend;
+    Application app;
+};
+
+// --- simulated input, through the same dispatch as real input ---
+
+// A left click at a point of the form's client area: press and release on the control there.
+void clickAt(Form& f, Point p);
+// A left click in the middle of a control (windowless or native).
+void click(Control& c);
+void pressKey(Form& f, int vk);
+void typeChar(Form& f, char32_t ch);
+
+}  // namespace veltrum::ui::test
