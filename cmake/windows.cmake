@@ -4,6 +4,7 @@ set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web sit
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
   src/platform/win32/win32_desktop.cpp
+  src/platform/win32/win32_instances.cpp
   src/platform/win32/win32_files.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
@@ -21,6 +22,7 @@ set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set(VELTRUM_GTEST gtest)
 
 file(GLOB VELTRUM_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(veltrum_wintests ${VELTRUM_WIN_TESTS})

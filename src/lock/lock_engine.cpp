@@ -21,15 +21,15 @@ bool validMode(int mode) { return mode >= 0 && mode < kModeCount; }
 // Stand-ins until the windows attach themselves: the engine never checks for a missing window.
 class NoUnlockButton final : public UnlockButtonView {
 public:
-    void moveTo(Point) override {}
-    void showOnTop() override {}
-    void hide() override {}
-    bool isVisible() const override { return false; }
+    void moveButton(Point) override {}
+    void showButtonOnTop() override {}
+    void hideButton() override {}
+    bool buttonVisible() const override { return false; }
 };
 class NoOptionsDialog final : public OptionsDialogView {
 public:
-    void show() override {}
-    bool isVisible() const override { return false; }
+    void showDialog() override {}
+    bool dialogVisible() const override { return false; }
 };
 NoUnlockButton noUnlockButton;
 NoOptionsDialog noOptionsDialog;
@@ -116,13 +116,13 @@ void LockEngine::LockKurzorClick() {
     const int mode = cfg_.selectedMode();
     if (mode < 0) {
         // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
-        button_->hide();
+        button_->hideButton();
         cfg_.locked = false;
         screens_.releaseCursor();
         return;
     }
     if (cfg_.locked) {
-        button_->hide();
+        button_->hideButton();
         cfg_.locked = false;
         host_.setHint(unlockedHint(mode));
         host_.stopTimer();
@@ -154,14 +154,14 @@ void LockEngine::Timer1Timer() {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
         // for a mode again.
         if (cfg_.locked) {
-            button_->hide();
+            button_->hideButton();
             screens_.releaseCursor();
         }
         cfg_.locked = false;
         Hintaj();
-        options_->show();
+        options_->showDialog();
     }
-    if (options_->isVisible()) cfg_.EnforceAllowed = false;
+    if (options_->dialogVisible()) cfg_.EnforceAllowed = false;
     if (!cfg_.locked) {
         host_.stopTimer();
         return;
@@ -222,7 +222,7 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
 
 void LockEngine::endLockFromTick(std::string_view hint) {
     cfg_.locked = false;
-    button_->hide();
+    button_->hideButton();
     host_.setHint(hint);
     host_.stopTimer();
     screens_.releaseCursor();
@@ -232,7 +232,7 @@ void LockEngine::windowLost() {
     cfg_.locked = false;
     cfg_.chosenApplication.clear();
     cfg_.modeFlags[kApplication] = false;
-    button_->hide();
+    button_->hideButton();
     host_.setHint(kNoSelectionHint);
     host_.stopTimer();
     host_.processPendingMessages();
@@ -247,12 +247,12 @@ void LockEngine::offerUnlockButton(const Rect& r) {
     const bool nearCorner = int64_t{p.x} < int64_t{b.x} + kUnlockButtonReach &&
                             int64_t{p.y} < int64_t{b.y} + kUnlockButtonReach;
     if (cfg_.unlockButtonOption && nearCorner) {
-        button_->moveTo(b);
-        button_->showOnTop();
+        button_->moveButton(b);
+        button_->showButtonOnTop();
         // Showing a window may let the system drop the clip: confine once more.
         screens_.confineCursor(r);
-    } else if (button_->isVisible()) {
-        button_->hide();
+    } else if (button_->buttonVisible()) {
+        button_->hideButton();
         screens_.confineCursor(r);
     }
 }

@@ -39,18 +39,18 @@ public:
 class UnlockButtonView {
 public:
     virtual ~UnlockButtonView() = default;
-    virtual void moveTo(Point topLeft) = 0;
-    virtual void showOnTop() = 0;
-    virtual void hide() = 0;
-    virtual bool isVisible() const = 0;
+    virtual void moveButton(Point topLeft) = 0;
+    virtual void showButtonOnTop() = 0;
+    virtual void hideButton() = 0;
+    virtual bool buttonVisible() const = 0;
 };
 
 // The options dialog, the view of the lock configuration.
 class OptionsDialogView {
 public:
     virtual ~OptionsDialogView() = default;
-    virtual void show() = 0;  // not modal
-    virtual bool isVisible() const = 0;
+    virtual void showDialog() = 0;  // not modal
+    virtual bool dialogVisible() const = 0;
 };
 
 // The program-wide lock configuration and lock state.

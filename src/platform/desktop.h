@@ -55,6 +55,19 @@ public:
     virtual bool deleteRunValue(std::string_view name) = 0;
     // Opens a document or a link with the default verb; the result is not examined.
     virtual void openDocument(std::string_view target) = 0;
+    // The full path of the running executable.
+    virtual std::string executablePath() = 0;
+};
+
+// One running copy per executable path; a copy in another folder runs beside it.
+class InstanceGuard {
+public:
+    virtual ~InstanceGuard() = default;
+    // Claims the executable's path for this process. False when a copy started from the same
+    // path (compared without case) already runs: that copy's window is brought to the front.
+    virtual bool claim(const std::string& exePath) = 0;
+    // The window that a later start brings to the front.
+    virtual void publish(WindowHandle w) = 0;
 };
 
 // Whole files by full name (UTF-8).
@@ -78,6 +91,7 @@ struct Desktop {
     TopWindows& windows;
     Shell& shell;
     Files& files;
+    InstanceGuard& instances;
 };
 
 }  // namespace veltrum

@@ -213,7 +213,7 @@ TEST_F(LockedUserArea, OpeningTheOptionsEndsTheLockAtTheNextTicks) {
     // confirmation.
     rig.desk.releaseCursor();
     rig.engine.config().EnforceAllowed = false;
-    rig.options.show();
+    rig.options.showDialog();
     rig.engine.config().ModeConfirmed = false;
     const int shows = rig.options.shows;
 

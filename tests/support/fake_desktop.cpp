@@ -1,6 +1,7 @@
 #include "support/fake_desktop.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace veltrum::test {
 
@@ -96,6 +97,17 @@ bool FakeDesktop::setRunValue(std::string_view name, std::string_view data) {
 bool FakeDesktop::deleteRunValue(std::string_view name) {
     runKeyExists = true;  // opened with creation
     return runValues.erase(std::string(name)) != 0;
+}
+
+bool FakeDesktop::claim(const std::string& path) {
+    std::string folded = path;
+    for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::find(runningCopies.begin(), runningCopies.end(), folded) != runningCopies.end()) {
+        ++broughtToFront;
+        return false;
+    }
+    runningCopies.push_back(folded);
+    return true;
 }
 
 std::ostream& operator<<(std::ostream& os, const FakeDesktop::ClipCall& c) {

@@ -15,11 +15,11 @@
 
 namespace veltrum::test {
 
-class FakeDesktop : public Screens, public TopWindows, public Shell {
+class FakeDesktop : public Screens, public TopWindows, public Shell, public InstanceGuard {
 public:
     FakeDesktop();
 
-    Desktop desktop() { return {*this, *this, *this, files}; }
+    Desktop desktop() { return {*this, *this, *this, files, *this}; }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -39,6 +39,11 @@ public:
     bool setRunValue(std::string_view name, std::string_view data) override;
     bool deleteRunValue(std::string_view name) override;
     void openDocument(std::string_view target) override { opened.emplace_back(target); }
+    std::string executablePath() override { return exePath; }
+
+    // InstanceGuard: claimedPaths holds the paths of the copies "running" (compared by the test).
+    bool claim(const std::string& path) override;
+    void publish(WindowHandle w) override { publishedWindow = w; }
 
     // --- the test's side ---
     // Monitors in the system's order; the primary is the one at the origin.
@@ -69,6 +74,10 @@ public:
     bool runKeyExists = true;
     std::map<std::string, std::string> runValues;
     std::vector<std::string> opened;
+    std::string exePath = "C:\\Prog\\Veltrum.exe";
+    std::vector<std::string> runningCopies;  // case-folded paths of copies already running
+    WindowHandle publishedWindow = 0;
+    int broughtToFront = 0;
 
     MemoryFiles files;
 

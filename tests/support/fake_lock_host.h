@@ -37,13 +37,13 @@ public:
 
 class FakeUnlockButton : public UnlockButtonView {
 public:
-    void moveTo(Point topLeft) override { pos = topLeft; }
-    void showOnTop() override {
+    void moveButton(Point topLeft) override { pos = topLeft; }
+    void showButtonOnTop() override {
         visible = true;
         ++shows;
     }
-    void hide() override { visible = false; }
-    bool isVisible() const override { return visible; }
+    void hideButton() override { visible = false; }
+    bool buttonVisible() const override { return visible; }
 
     Point pos{-1000, -1000};
     bool visible = false;
@@ -52,11 +52,11 @@ public:
 
 class FakeOptionsDialog : public OptionsDialogView {
 public:
-    void show() override {
+    void showDialog() override {
         visible = true;
         ++shows;
     }
-    bool isVisible() const override { return visible; }
+    bool dialogVisible() const override { return visible; }
 
     bool visible = false;
     int shows = 0;

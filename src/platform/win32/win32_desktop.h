@@ -15,13 +15,18 @@ inline WindowHandle toHandle(HWND hwnd) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd));
 }
 
-class Win32Desktop : public Screens, public TopWindows, public Shell, public Files {
+class Win32Desktop : public Screens,
+                     public TopWindows,
+                     public Shell,
+                     public Files,
+                     public InstanceGuard {
 public:
     Win32Desktop() = default;
     Win32Desktop(const Win32Desktop&) = delete;
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-    Desktop desktop() { return Desktop{*this, *this, *this, *this}; }
+    ~Win32Desktop() override;
+    Desktop desktop() { return Desktop{*this, *this, *this, *this, *this}; }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -41,6 +46,11 @@ public:
     bool setRunValue(std::string_view name, std::string_view data) override;
     bool deleteRunValue(std::string_view name) override;
     void openDocument(std::string_view target) override;
+    std::string executablePath() override;
+
+    // InstanceGuard
+    bool claim(const std::string& exePath) override;
+    void publish(WindowHandle w) override;
 
     // Files
     bool exists(const std::string& path) override;
@@ -60,6 +70,9 @@ private:
     Rect clipRequested_;
     RECT clipApplied_{};
     uint64_t clipCalls_ = 0;
+
+    HANDLE instanceMutex_ = nullptr;
+    HANDLE instanceWindow_ = nullptr;  // a small shared section holding the published window
 };
 
 }  // namespace veltrum::win32
