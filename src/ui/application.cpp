@@ -16,10 +16,12 @@ Application& app() {
     return *instance;
 }
 
-Application::Application(Backend& backend) : backend_(backend) { instance = this; }
+Application::Application(Backend& backend) : backend_(backend), previous_(instance) {
+    instance = this;
+}
 
 Application::~Application() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) instance = previous_;
 }
 
 void Application::run() {

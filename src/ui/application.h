@@ -48,12 +48,13 @@ private:
     void formDestroyed(Form& f);
 
     Backend& backend_;
+    Application* previous_;  // the one to restore when this one ends
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
     bool terminated_ = false;
 };
 
-// The one application; exists while an Application object lives.
+// The application: the Application object created last that still lives.
 Application& app();
 
 }  // namespace veltrum::ui

@@ -29,6 +29,8 @@ public:
     virtual void setFocus(Control& c) = 0;
     // Other top-level windows are disabled while a form is modal.
     virtual void setModal(bool modal) = 0;
+    // The system's handle of the form's window, 0 when there is none.
+    virtual WindowHandle windowHandle() { return 0; }
 };
 
 class TimerPeer {

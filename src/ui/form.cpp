@@ -18,14 +18,15 @@ Control* findDescendant(Control& root, Pred pred) {
 
 }  // namespace
 
-Form::Form(std::string name) : Control(nullptr, ControlKind::Form, std::move(name)) {
+Form::Form(std::string name)
+    : Control(nullptr, ControlKind::Form, std::move(name)), app_(app()) {
     setVisible(false);
-    peer_ = app().backend().createFormPeer(*this);
-    app().formCreated(*this);
+    peer_ = app_.backend().createFormPeer(*this);
+    app_.formCreated(*this);
 }
 
 Form::~Form() {
-    app().formDestroyed(*this);
+    app_.formDestroyed(*this);
     peer_.reset();
 }
 
@@ -49,7 +50,7 @@ void Form::show() {
         return;
     }
     if (position == FormPosition::ScreenCenter && !placed_) {
-        const Rect work = app().backend().screenWorkArea();
+        const Rect work = app_.backend().screenWorkArea();
         const int x = work.left + (work.width() - width()) / 2;
         const int y = work.top + (work.height() - height()) / 2;
         setBounds({x, y, x + width(), y + height()});
@@ -73,8 +74,8 @@ int Form::showModal() {
     if (peer_) peer_->setModal(true);
     show();
     for (;;) {
-        app().backend().runUntil(
-            [this] { return modalResult_ != kModalNone || !visible() || app().terminated(); });
+        app_.backend().runUntil(
+            [this] { return modalResult_ != kModalNone || !visible() || app_.terminated(); });
         if (modalResult_ == kModalNone || !visible()) break;
         bool canClose = true;
         if (onCloseQuery) fire([&] { onCloseQuery(canClose); });
@@ -93,7 +94,7 @@ int Form::showModal() {
 
 void Form::setModalResult(int r) {
     modalResult_ = r;
-    if (modal_ && r != kModalNone) app().backend().wake();
+    if (modal_ && r != kModalNone) app_.backend().wake();
 }
 
 void Form::close() {
@@ -106,8 +107,10 @@ void Form::close() {
     if (!canClose) return;
     fire(onClose);
     hide();
-    if (app().mainForm() == this) app().terminate();
+    if (app_.mainForm() == this) app_.terminate();
 }
+
+WindowHandle Form::windowHandle() const { return peer_ ? peer_->windowHandle() : 0; }
 
 void Form::bringToFront() {
     if (peer_) peer_->bringToFront();

@@ -10,6 +10,7 @@
 
 namespace veltrum::ui {
 
+class Application;
 class FormPeer;
 
 enum class BorderStyle { None, Dialog, Sizeable };
@@ -71,6 +72,8 @@ public:
     void userMouseWheel(int delta);
 
     FormPeer* peer() const { return peer_.get(); }
+    // The system's handle of the window (0 without one), for other programs to find it.
+    WindowHandle windowHandle() const;
     // Pressed control for click synthesis of windowless controls.
     Control* pressedControl = nullptr;
 
@@ -80,6 +83,7 @@ private:
     void controlAdded(Control& c);
     void controlRemoved(Control& c);
 
+    Application& app_;
     std::unique_ptr<FormPeer> peer_;
     Control* focused_ = nullptr;
     bool modal_ = false;

@@ -1,0 +1,46 @@
+// The whole program: its windows, created once in a fixed order and kept until the end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+class TStartForm;
+class Tfmain;
+
+struct ProgramOptions {
+    std::string website = "https://pemberlo.example";  // the maker's web site
+};
+
+class Program {
+public:
+    Program(Desktop desktop, ui::Application& app, ProgramOptions options);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Creates the windows in their order. False when a copy started from the same path already
+    // runs (it was brought to the front) and nothing was created.
+    bool start();
+    // The message loop, until the exit.
+    void run() { app.run(); }
+
+    Desktop desktop;
+    ui::Application& app;
+    ProgramOptions options;
+    std::string exePath;
+    std::string programDir;  // with its trailing separator
+
+    // One instance per window, in the order of creation (and destroyed in reverse).
+    std::unique_ptr<TStartForm> StartForm;
+    std::unique_ptr<Tfmain> fmain;
+};
+
+// The folder part of a full path, with its trailing separator.
+std::string directoryOf(const std::string& path);
+
+}  // namespace veltrum

@@ -1,0 +1,74 @@
+// The tray form: never shown; it owns the tray icon and its menu, the lock engine and its timer.
+#pragma once
+
+#include "app/program.h"
+#include "lock/lock_engine.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+#include "ui/tray.h"
+
+namespace veltrum {
+
+// The start-with-Windows value under the current user's Run key.
+inline constexpr const char* kRunValueName = "Pemberlo-Veltrum";
+// The product list file; its menu item shows only while it exists.
+inline constexpr const char* kProductListFile = "oaps.dat";
+// The application's icon in the executable's resources.
+inline constexpr int kAppIconResource = 1;
+
+class TStartForm : public ui::Form, public LockHost {
+public:
+    explicit TStartForm(Program& program);
+    ~TStartForm() override;
+
+    ui::PopupMenu popupA{"popupA"};
+    ui::MenuItem& SelectareaLock1;
+    ui::MenuItem& LockKurzor;
+    ui::MenuItem& N4;
+    ui::MenuItem& Setcursorarea1;
+    ui::MenuItem& Shortcuts1;
+    ui::MenuItem& N3;
+    ui::MenuItem& loadAtStartUp;
+    ui::MenuItem& MonitorDetails1;
+    ui::MenuItem& N2;
+    ui::MenuItem& VisittheVeltrumToolswebsite1;
+    ui::MenuItem& aBOUT1;
+    ui::MenuItem& N1;
+    ui::MenuItem& OurApps1;
+    ui::MenuItem& Close1;
+    ui::TrayIcon cti;
+    ui::Timer Timer1{kLockTickMs, false};
+    LockEngine engine;
+
+    void FormCreate();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+    void popupAPopup();
+    void ctiClick();
+    void SelectareaLock1Click();
+    void LockKurzorClick() { engine.LockKurzorClick(); }
+    void Setcursorarea1Click();
+    void loadAtStartUpClick();
+    void VisittheVeltrumToolswebsite1Click();
+    void Close1Click() { close(); }
+    void DisplayClick();
+
+    // LockHost
+    void setHint(std::string_view text) override;
+    void startTimer() override { Timer1.setEnabled(true); }
+    void stopTimer() override { Timer1.setEnabled(false); }
+    void processPendingMessages() override;
+
+    int32_t displayOptions() const { return displayOptions_; }
+
+private:
+    Program& program_;
+    int32_t displayOptions_ = 0;
+};
+
+// The data of the Run value: the path, quoted when it holds a blank so that the system does not
+// take its first word for the program.
+std::string runValueData(const std::string& exePath);
+
+}  // namespace veltrum

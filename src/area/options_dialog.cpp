@@ -1,0 +1,148 @@
+#include "area/options_dialog.h"
+
+#include "app/start_form.h"
+#include "settings/settings_files.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr ui::Color kFormColor = 1973790;
+constexpr ui::Color kPanelColor = 6118749;
+
+ui::Font captionFont(bool bold = false) {
+    ui::Font f;
+    f.color = ui::colors::kWhite;
+    f.bold = bold;
+    return f;
+}
+
+}  // namespace
+
+std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // 64-bit differences: a file may hold any 32-bit values.
+    return "Selection: " + std::to_string(x1) + ", " + std::to_string(y1) + " ;  " +
+           std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
+}
+
+Tfmain::Tfmain(Program& program) : ui::Form("fmain"), program_(program) {
+    setCaption("Nardeko工具");
+    borderStyle = ui::BorderStyle::Dialog;
+    topMost = true;
+    position = ui::FormPosition::ScreenCenter;
+    setColor(kFormColor);
+    setFont(captionFont());
+    setClientSize({577, 533});
+    applyStyle();
+
+    Panel11.setBounds(0, 0, 577, 33);
+    Panel11.setAlign(ui::Align::Top);
+    Panel11.setCaption(" 选择光标锁定区域");
+    Panel11.captionAlign = ui::TextAlign::Left;
+    Panel11.setColor(kPanelColor);
+    Panel11.setFont(captionFont(true));
+    Panel1.setBounds(10, 43, 557, 430);
+    Panel1.setColor(kPanelColor);
+
+    const struct {
+        ui::CheckBox& box;
+        const char* caption;
+        int top;
+    } boxes[] = {{RB0, "用户自定义", 20},  {RB1, "显示器 1", 110}, {RB2, "显示器 2", 150},
+                 {RB3, "Windows应用", 190}};
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        boxes[mode].box.setBounds(20, boxes[mode].top, 220, 22);
+        boxes[mode].box.setCaption(boxes[mode].caption);
+        boxes[mode].box.onClick = [this, mode] { RBClick(mode); };
+    }
+    XiButton6.setBounds(260, 18, 110, 26);
+    XiButton6.setCaption("设置区域");
+    Label6.setBounds(44, 52, 480, 20);
+    Label6.setCaption("选择: 0,0");
+    XiButton5.setBounds(260, 188, 110, 26);
+    XiButton5.setCaption("选择应用");
+    Image100.setBounds(20, 230, 32, 32);
+    Image100.transparent = true;
+    Label1.setBounds(60, 238, 481, 20);
+    rb4.setBounds(20, 300, 520, 22);
+    rb4.setCaption("在锁定区域的左上角显示解锁按钮（推荐）");
+    rb4.setChecked(true);
+    rb4.onClick = [this] { rb4Click(); };
+    XiButton4.setBounds(467, 490, 100, 30);
+    XiButton4.setCaption("确定");
+    XiButton4.onClick = [this] { XiButton4Click(); };
+
+    onActivate = [this] { FormActivate(); };
+    onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    Timer1.onTimer = [this] { Timer1Timer(); };
+    engine().attachOptionsDialog(*this);
+    ui::app().handle([this] { FormCreate(); });
+}
+
+LockEngine& Tfmain::engine() const { return program_.StartForm->engine; }
+
+ui::CheckBox* Tfmain::modeBox(int mode) {
+    ui::CheckBox* boxes[kModeCount] = {&RB0, &RB1, &RB2, &RB3};
+    return mode >= 0 && mode < kModeCount ? boxes[mode] : nullptr;
+}
+
+void Tfmain::FormCreate() {
+    PrikaziKoordinate();
+    // The load ends with the OK step and the closing steps, although the dialog never showed.
+    engine().LoadLockConfiguration();
+    Timer1.setEnabled(false);
+    showConfiguration();
+}
+
+void Tfmain::showConfiguration() {
+    const LockConfiguration& c = engine().config();
+    for (int mode = 0; mode < kModeCount; ++mode) modeBox(mode)->setChecked(c.modeFlags[mode]);
+    rb4.setChecked(c.unlockButtonOption);
+    Label1.setCaption(c.chosenApplication);
+    Label1.setHint(c.chosenApplication);
+}
+
+void Tfmain::FormActivate() {
+    if (visible()) bringToFront();
+    LockConfiguration& c = engine().config();
+    c.ModeConfirmed = false;
+    PrikaziKoordinate();
+    Timer1.setEnabled(true);
+    c.EnforceAllowed = false;
+    const int monitors = program_.desktop.screens.monitorCount();
+    RB1.setVisible(monitors >= 1);
+    RB2.setVisible(monitors >= 2);
+    program_.desktop.screens.releaseCursor();
+    showConfiguration();
+}
+
+void Tfmain::FormCloseQuery(bool& canClose) {
+    Timer1.setEnabled(false);
+    engine().FinishConfiguration();
+    canClose = true;
+}
+
+void Tfmain::RBClick(int mode) {
+    engine().SelectMode(mode);
+    showConfiguration();
+}
+
+void Tfmain::rb4Click() { engine().config().unlockButtonOption = rb4.checked(); }
+
+void Tfmain::XiButton4Click() {
+    engine().ConfirmMode();
+    close();
+}
+
+void Tfmain::Timer1Timer() {
+    if (visible()) program_.desktop.screens.releaseCursor();
+}
+
+void Tfmain::PrikaziKoordinate() {
+    const XyRect xy = CfgFile(program_.desktop.files, program_.programDir)
+                          .xy(program_.desktop.screens.primaryScreenSize());
+    Label6.setCaption(selectionText(xy.x1, xy.y1, xy.x2, xy.y2));
+}
+
+}  // namespace veltrum

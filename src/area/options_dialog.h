@@ -1,0 +1,64 @@
+// The options dialog: the view of the lock configuration. Created hidden at start-up, where it
+// loads the configuration; shown from the tray menu.
+#pragma once
+
+#include "app/program.h"
+#include "lock/lock_engine.h"
+#include "ui/control.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace veltrum {
+
+class Tfmain : public ui::Form, public OptionsDialogView {
+public:
+    explicit Tfmain(Program& program);
+
+    ui::Panel Panel11{this, "Panel11"};
+    ui::Panel Panel1{this, "Panel1"};  // the content area
+    ui::CheckBox RB0{&Panel1, "RB0"};
+    ui::Button XiButton6{&Panel1, "XiButton6"};
+    ui::Label Label6{&Panel1, "Label6"};
+    ui::CheckBox RB1{&Panel1, "RB1"};
+    ui::CheckBox RB2{&Panel1, "RB2"};
+    ui::CheckBox RB3{&Panel1, "RB3"};
+    ui::Button XiButton5{&Panel1, "XiButton5"};
+    ui::Image Image100{&Panel1, "Image100"};
+    ui::Label Label1{&Panel1, "Label1"};
+    ui::CheckBox rb4{&Panel1, "rb4"};
+    ui::Button XiButton4{this, "XiButton4"};
+    ui::Timer Timer1{250, true};
+
+    void FormCreate();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void RBClick(int mode);
+    void rb4Click();
+    void XiButton4Click();
+    void Timer1Timer();
+    // The selection label from the rectangle stored in Veltrum.cfg.
+    void PrikaziKoordinate();
+    // The boxes and the label show the lock configuration.
+    void showConfiguration();
+
+    // The hidden holders of the start-up rectangle: x1, x2, y1, y2, 16 bits each.
+    int16_t ud1() const { return engine().config().startupXy[0]; }
+    int16_t UD2() const { return engine().config().startupXy[1]; }
+    int16_t UD3() const { return engine().config().startupXy[2]; }
+    int16_t UD4() const { return engine().config().startupXy[3]; }
+
+    // OptionsDialogView
+    void showDialog() override { show(); }
+    bool dialogVisible() const override { return visible(); }
+
+private:
+    LockEngine& engine() const;
+    ui::CheckBox* modeBox(int mode);
+
+    Program& program_;
+};
+
+// "Selection: x1, y1 ;  width x height"
+std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+}  // namespace veltrum
