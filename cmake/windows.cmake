@@ -18,6 +18,21 @@ target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# The program's resources (version block, icon, manifest), compiled by windres. They sit in a
+# library of their own so that the C++ warning flags never reach the resource compiler.
+enable_language(RC)
+string(REPLACE "." ";" veltrum_version "${PROJECT_VERSION}.0.0.0")
+list(SUBLIST veltrum_version 0 4 veltrum_version)
+list(JOIN veltrum_version "." veltrum_version_text)
+list(JOIN veltrum_version "," veltrum_version_commas)
+add_library(veltrum_resources OBJECT res/veltrum.rc)
+target_include_directories(veltrum_resources PUBLIC res)
+target_compile_definitions(veltrum_resources PRIVATE
+  VELTRUM_VERSION=${veltrum_version_text} VELTRUM_FILEVERSION=${veltrum_version_commas})
+set_source_files_properties(res/veltrum.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/res/veltrum.ico;${CMAKE_SOURCE_DIR}/res/veltrum.manifest")
+target_link_libraries(Veltrum PRIVATE veltrum_resources)
+
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -29,3 +44,7 @@ add_executable(veltrum_wintests ${VELTRUM_WIN_TESTS})
 target_link_libraries(veltrum_wintests PRIVATE veltrum_win32 veltrum_testsupport gtest gtest_main)
 target_compile_options(veltrum_wintests PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The resource tests read Veltrum.exe from beside the test executable.
+target_include_directories(veltrum_wintests PRIVATE res)
+target_link_libraries(veltrum_wintests PRIVATE version)
+add_dependencies(veltrum_wintests Veltrum)
