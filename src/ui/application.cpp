@@ -33,6 +33,17 @@ void Application::terminate() {
     backend_.wake();
 }
 
+bool Application::queryEndSession() {
+    bool canClose = true;
+    if (mainForm_ && mainForm_->onCloseQuery) handle([&] { mainForm_->onCloseQuery(canClose); });
+    return canClose;
+}
+
+void Application::endSession() {
+    if (mainForm_ && mainForm_->onClose) handle(mainForm_->onClose);
+    terminate();
+}
+
 int Application::messageBox(Form* owner, std::string_view text, std::string_view caption,
                             unsigned flags) {
     return backend_.messageBox(owner, text, caption.empty() ? std::string_view(title) : caption,

@@ -38,6 +38,12 @@ public:
     // The application's error box: the message of an exception that escaped a handler.
     void showException(const std::exception& e);
 
+    // Windows is shutting down or the user logs off: the main form's close query runs (it saves
+    // what must survive); true lets the session end.
+    bool queryEndSession();
+    // The session ends: the main form closes and the loop ends.
+    void endSession();
+
     // Runs an event handler: an exception that escapes it is shown by the error box and the
     // program goes on.
     void handle(const std::function<void()>& handler);

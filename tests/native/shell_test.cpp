@@ -255,3 +255,24 @@ TEST_F(Shell, SecondStartFromTheSamePathEnds) {
 
 }  // namespace
 }  // namespace veltrum::test
+
+namespace veltrum::test {
+namespace {
+
+TEST_F(Shell, EndOfTheSessionSavesLikeTheExit) {
+    desk.files.files[kCfg] = "[Config]\r\nstart=0\r\n[Xy]\r\nx1=10\r\nx2=50\r\ny1=10\r\ny2=40\r\n";
+    start();
+    pick(tray().LockKurzor);
+    headless.backend.advance(125);
+    ASSERT_TRUE(desk.cursorConfined());
+
+    EXPECT_TRUE(headless.app.queryEndSession());
+    EXPECT_EQ(file(kSet), "[Config]\r\nload=1\r\n");
+    EXPECT_NE(file(kCfg).find("[Config]\r\nstart=0\r\n"), std::string::npos);
+    headless.app.endSession();
+    EXPECT_TRUE(headless.app.terminated());
+    EXPECT_FALSE(desk.cursorConfined());
+}
+
+}  // namespace
+}  // namespace veltrum::test
