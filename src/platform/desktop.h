@@ -85,6 +85,16 @@ public:
     virtual std::string fromSystemCodePage(std::string_view bytes) = 0;
 };
 
+// Pictures of what the screen shows.
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+    // Copies width x height screen pixels from the primary monitor's top-left corner into pixels
+    // (0xAARRGGBB, rows top to bottom, width pixels a row). False when the copy failed; parts
+    // beyond the screens come out black.
+    virtual bool captureScreen(int width, int height, uint32_t* pixels) = 0;
+};
+
 // Everything the program reaches the desktop through.
 struct Desktop {
     Screens& screens;

@@ -23,6 +23,11 @@ public:
     // is announced by controlAdded before its own constructor has finished: a peer reads its
     // state no earlier than the next message dispatch or show.
     virtual void changed(Control& c, Change what) = 0;
+    // Part of a control's look changed (r in its client pixels): repaint only that.
+    virtual void invalidate(Control& c, const Rect& r) {
+        (void)r;
+        changed(c, Change::Look);
+    }
     virtual void controlAdded(Control& c) = 0;
     virtual void controlRemoved(Control& c) = 0;
     virtual void bringToFront() = 0;

@@ -235,6 +235,11 @@ void Image::setPicture(Bitmap b) {
     changed(Change::Look);
 }
 
+void Image::repaint(const Rect& r) {
+    Form* f = form();
+    if (f && f->peer()) f->peer()->invalidate(*this, r);
+}
+
 void Image::paint(Painter& p) const {
     if (picture_.empty()) return;
     Rect into{0, 0, picture_.width(), picture_.height()};
@@ -373,13 +378,30 @@ void ScrollBox::userWheel(int delta) {
     scrollTo(scrollY_ - delta / 120 * wheelStep);
 }
 
+void ScrollBox::setScrollBarWidth(int w) {
+    if (w == scrollBarWidth_) return;
+    scrollBarWidth_ = w;
+    realign();
+}
+
 void ScrollBox::layoutChildren() {
     // Top-aligned children stack below each other and may run past the bottom: that is what
     // scrolls. Other alignments are not used inside a scroll box.
+    int stacked = 0, placed = 0;
+    for (const Control* c : children()) {
+        if (!c->visible()) continue;
+        if (c->align() == Align::Top) {
+            stacked += c->height();
+        } else {
+            placed = std::max(placed, c->bounds().bottom);
+        }
+    }
+    const int content = std::max(stacked, placed);
+    const int rowWidth = width() - (content > height() ? scrollBarWidth_ : 0);
     int y = 0;
     for (Control* c : children()) {
         if (c->align() != Align::Top || !c->visible()) continue;
-        c->setBounds({0, y, width(), y + c->height()});
+        c->setBounds({0, y, rowWidth, y + c->height()});
         y += c->height();
     }
     scrollTo(scrollY_);

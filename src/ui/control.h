@@ -165,6 +165,8 @@ public:
     Bitmap& editPicture() { return picture_; }  // call repaint() after drawing into it
     void setPicture(Bitmap b);
     void repaint() { changed(Change::Look); }
+    // Only part of the picture changed (r in picture pixels).
+    void repaint(const Rect& r);
     bool center = false;
     bool stretch = false;
     bool transparent = false;  // the colour of the bottom-left pixel is not drawn
@@ -262,12 +264,17 @@ public:
     int wheelStep = 40;
     // A wheel notch away from the user (positive) scrolls up.
     void userWheel(int delta);
+    // The width of the scroll bar a backend shows at the right while the content is taller than
+    // the box (0 when it shows none): top-aligned children are laid out beside it.
+    int scrollBarWidth() const { return scrollBarWidth_; }
+    void setScrollBarWidth(int w);
 
 protected:
     void layoutChildren() override;
 
 private:
     int scrollY_ = 0;
+    int scrollBarWidth_ = 0;
 };
 
 }  // namespace veltrum::ui

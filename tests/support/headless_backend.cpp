@@ -124,8 +124,9 @@ void HeadlessBackend::runUntil(const std::function<bool()>& done) {
         if (top && !scripted[top]) {
             scripted[top] = true;
             auto it = modalScripts_.find(top);
-            if (it != modalScripts_.end()) {
-                const auto script = it->second;
+            auto named = namedScripts_.find(top->name());
+            if (it != modalScripts_.end() || named != namedScripts_.end()) {
+                const auto script = it != modalScripts_.end() ? it->second : named->second;
                 script(*top);
                 continue;
             }

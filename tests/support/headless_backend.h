@@ -35,6 +35,10 @@ public:
     // the showing, e.g. with a click on a button). An unscripted modal showing is a test failure
     // and is closed with the cancel result.
     void onModal(Form& f, std::function<void(Form&)> script) { modalScripts_[&f] = std::move(script); }
+    // The same for a form known by its name, e.g. one that shows itself while it is created.
+    void onModal(const std::string& formName, std::function<void(Form&)> script) {
+        namedScripts_[formName] = std::move(script);
+    }
     std::vector<std::string> modalShown;  // names of forms shown modally, in order
 
     // --- message boxes ---
@@ -88,6 +92,7 @@ private:
     int64_t now_ = 0;
     std::deque<std::function<void()>> posted_;
     std::map<Form*, std::function<void(Form&)>> modalScripts_;
+    std::map<std::string, std::function<void(Form&)>> namedScripts_;
 };
 
 // An application on a headless backend, for a test's lifetime.
