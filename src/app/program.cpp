@@ -1,7 +1,11 @@
 #include "app/program.h"
 
 #include "app/start_form.h"
+#include "area/grab_form.h"
 #include "area/options_dialog.h"
+#include "notices/first_run_notice.h"
+#include "notices/frame_overlay.h"
+#include "notices/unlock_button.h"
 
 namespace veltrum {
 
@@ -21,6 +25,10 @@ bool Program::start() {
     if (!desktop.instances.claim(exePath)) return false;
     StartForm = std::make_unique<TStartForm>(*this);
     fmain = std::make_unique<Tfmain>(*this);
+    fGrab = std::make_unique<TfGrab>(*this);
+    fmessage = std::make_unique<Tfmessage>(*this);
+    fClose = std::make_unique<TfClose>(*this);
+    fRisiOkno = std::make_unique<TfRisiOkno>(*this);
     return true;
 }
 

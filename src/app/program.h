@@ -11,6 +11,10 @@ namespace veltrum {
 
 class TStartForm;
 class Tfmain;
+class TfGrab;
+class Tfmessage;
+class TfClose;
+class TfRisiOkno;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
@@ -38,6 +42,10 @@ public:
     // One instance per window, in the order of creation (and destroyed in reverse).
     std::unique_ptr<TStartForm> StartForm;
     std::unique_ptr<Tfmain> fmain;
+    std::unique_ptr<TfGrab> fGrab;
+    std::unique_ptr<Tfmessage> fmessage;
+    std::unique_ptr<TfClose> fClose;
+    std::unique_ptr<TfRisiOkno> fRisiOkno;
 };
 
 // The folder part of a full path, with its trailing separator.

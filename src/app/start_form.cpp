@@ -1,10 +1,18 @@
 #include "app/start_form.h"
 
+#include "area/grab_form.h"
+#include "area/grab_screen.h"
 #include "area/options_dialog.h"
+#include "notices/unlock_hint.h"
 #include "settings/settings_files.h"
 #include "ui/application.h"
 
 namespace veltrum {
+
+namespace {
+// Select area and lock refuses a rectangle narrower or lower than this many pixels.
+constexpr int kSmallestArea = 10;
+}  // namespace
 
 std::string runValueData(const std::string& exePath) {
     if (exePath.find(' ') == std::string::npos) return exePath;
@@ -74,8 +82,12 @@ void TStartForm::FormCreate() {
 
 void TStartForm::DisplayClick() {
     cti.setIgnoreMouse(true);
-    // The unlock hint is shown here while DisplayOptions is 0.
-    cti.setIgnoreMouse(false);
+    // The icon responds again however the hint ends, a refused write of its setting included.
+    struct Respond {
+        ui::TrayIcon& icon;
+        ~Respond() { icon.setIgnoreMouse(false); }
+    } respond{cti};
+    if (displayOptions_ == 0) showUnlockHint(program_.desktop.files, program_.programDir);
 }
 
 void TStartForm::FormCloseQuery(bool& canClose) {
@@ -100,7 +112,39 @@ void TStartForm::popupAPopup() {
 void TStartForm::ctiClick() { SelectareaLock1Click(); }
 
 void TStartForm::SelectareaLock1Click() {
-    // Drawing an area on a desktop snapshot and locking to it comes with the selection window.
+    Desktop& desktop = program_.desktop;
+    TfGrab& grab = *program_.fGrab;
+    // 1, 2: the span now, then the snapshot the selection window shows.
+    const Size span = DesktopSpan(desktop.screens);
+    ui::Bitmap snapshot = GrabScreen(desktop, span);
+    // 3, 4: the window's activation gives its picture the snapshot's size and pixels (handlers
+    // run inside the toolkit's dispatch, so nothing throws out of the showing). Once the window
+    // has closed, the snapshot is released.
+    grab.DesktopSnapshot = &snapshot;
+    const int result = grab.showModal();
+    grab.DesktopSnapshot = nullptr;
+    snapshot = ui::Bitmap();
+    if (result != ui::kModalOk) return;
+
+    LockConfiguration& c = engine.config();
+    // 5, 6, 7: the drawn rectangle is saved and becomes the user-defined area.
+    CfgFile(desktop.files, program_.programDir).writeXy(c.DrawnArea);
+    c.modeFlags[kUserDefined] = true;
+    c.LockArea = c.DrawnArea;
+    // 8, 9: a rectangle under 10 pixels either way is kept but not locked to.
+    const Rect& a = c.LockArea;
+    if (int64_t{a.right} < int64_t{a.left} + kSmallestArea ||
+        int64_t{a.bottom} < int64_t{a.top} + kSmallestArea) {
+        ui::app().messageBox(this, "The selected area is too small.", "Veltrum Tools",
+                             ui::mb::kTopMost | ui::mb::kIconError);
+    } else {
+        desktop.screens.confineCursor(c.LockArea);
+        engine.LockKurzorClick();
+    }
+    // 10: the user-defined area is the selected mode from now on.
+    c.modeFlags = {};
+    c.modeFlags[kUserDefined] = true;
+    if (program_.fmain) program_.fmain->showConfiguration();
 }
 
 void TStartForm::Setcursorarea1Click() {

@@ -102,6 +102,7 @@ struct Desktop {
     Shell& shell;
     Files& files;
     InstanceGuard& instances;
+    ScreenCapture& capture;
 };
 
 }  // namespace veltrum

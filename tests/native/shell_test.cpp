@@ -12,6 +12,15 @@ namespace {
 
 using ui::test::HeadlessApp;
 
+// An application on which the start-up notices, when they show, are closed by their title bar:
+// these tests are not about them, and closing them so writes nothing.
+struct ShellApp : HeadlessApp {
+    ShellApp() {
+        backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
+        backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
+    }
+};
+
 constexpr const char* kSet = "C:\\Prog\\Veltrum.set";
 constexpr const char* kCfg = "C:\\Prog\\Veltrum.cfg";
 
@@ -33,7 +42,7 @@ struct Shell : ::testing::Test {
     }
 
     FakeDesktop desk;
-    HeadlessApp headless;
+    ShellApp headless;
     std::unique_ptr<Program> program;
 };
 
@@ -205,7 +214,7 @@ TEST_F(Shell, ExitSavesLoadAndStartAndReleasesALock) {
         SCOPED_TRACE(::testing::Message() << "mode " << k.mode);
         desk = FakeDesktop();
         desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
-        HeadlessApp app;
+        ShellApp app;
         Program p(desk.desktop(), app.app, {});
         ASSERT_TRUE(p.start());
         TStartForm& t = *p.StartForm;
@@ -239,7 +248,7 @@ TEST_F(Shell, ExitGoesAheadWhenTheSettingsCannotBeSaved) {
 
 TEST_F(Shell, SecondStartFromTheSamePathEnds) {
     start();
-    HeadlessApp second;
+    ShellApp second;
     desk.exePath = "c:\\PROG\\veltrum.EXE";
     Program again(desk.desktop(), second.app, {});
     EXPECT_FALSE(again.start());
@@ -247,7 +256,7 @@ TEST_F(Shell, SecondStartFromTheSamePathEnds) {
     EXPECT_EQ(desk.broughtToFront, 1);
     EXPECT_TRUE(second.app.forms().empty());
 
-    HeadlessApp third;
+    ShellApp third;
     desk.exePath = "D:\\Copy\\Veltrum.exe";
     Program copy(desk.desktop(), third.app, {});
     EXPECT_TRUE(copy.start());

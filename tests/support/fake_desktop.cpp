@@ -110,6 +110,26 @@ bool FakeDesktop::claim(const std::string& path) {
     return true;
 }
 
+uint32_t FakeDesktop::coordinatePixel(Point p) {
+    return 0xFF000000u | (static_cast<uint32_t>(p.x) & 0xFFF) << 12 |
+           (static_cast<uint32_t>(p.y) & 0xFFF);
+}
+
+bool FakeDesktop::captureScreen(int width, int height, uint32_t* pixels) {
+    captures.push_back({width, height});
+    if (width <= 0 || height <= 0) return false;
+    std::fill(pixels, pixels + static_cast<size_t>(width) * height, 0xFF000000u);
+    for (const Rect& m : monitors_) {
+        const int x0 = std::max(m.left, 0), x1 = std::min(m.right, width);
+        const int y0 = std::max(m.top, 0), y1 = std::min(m.bottom, height);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * width;
+            for (int x = x0; x < x1; ++x) row[x] = screenPixel({x, y});
+        }
+    }
+    return !captureFails;
+}
+
 std::ostream& operator<<(std::ostream& os, const FakeDesktop::ClipCall& c) {
     if (c.release) return os << "release";
     return os << "confine" << c.rect;

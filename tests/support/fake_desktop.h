@@ -4,8 +4,11 @@
 //   - Releasing restores the whole virtual screen.
 //   - An inverted rectangle is refused and the previous clip stays.
 //   - Windows and monitors can be added, moved, hidden and removed while a test runs.
+//   - The screens show a picture the test chooses; a capture copies it, black beyond the screens.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,11 +18,15 @@
 
 namespace veltrum::test {
 
-class FakeDesktop : public Screens, public TopWindows, public Shell, public InstanceGuard {
+class FakeDesktop : public Screens,
+                    public TopWindows,
+                    public Shell,
+                    public InstanceGuard,
+                    public ScreenCapture {
 public:
     FakeDesktop();
 
-    Desktop desktop() { return {*this, *this, *this, files, *this}; }
+    Desktop desktop() { return {*this, *this, *this, files, *this, *this}; }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -45,6 +52,9 @@ public:
     bool claim(const std::string& path) override;
     void publish(WindowHandle w) override { publishedWindow = w; }
 
+    // ScreenCapture: the screen picture, from the primary monitor's top-left corner.
+    bool captureScreen(int width, int height, uint32_t* pixels) override;
+
     // --- the test's side ---
     // Monitors in the system's order; the primary is the one at the origin.
     void setMonitors(std::vector<Rect> monitors);
@@ -55,6 +65,16 @@ public:
     bool cursorConfined() const { return clip_ != virtualScreen_; }
     // Another program (or the system) drops the clip.
     void dropClip() { clip_ = virtualScreen_; }
+
+    // What the screens show at a desktop point, 0xAARRGGBB (asked only for points on a monitor).
+    // By default the point's own coordinates, x in bits 12 to 23 and y in bits 0 to 11 (each mod
+    // 4096), so a test reads back which screen point a picture's pixel came from.
+    std::function<uint32_t(Point)> screenPixel = coordinatePixel;
+    static uint32_t coordinatePixel(Point p);
+    // Each capture asked for (its width and height), in order. A failing capture may have written
+    // part of a picture before it reports the failure: this one writes all of it.
+    std::vector<Size> captures;
+    bool captureFails = false;
 
     WindowHandle createWindow(Rect r, bool visible = true);
     void moveWindow(WindowHandle w, Rect r) { windows_.at(w).rect = r; }

@@ -19,14 +19,15 @@ class Win32Desktop : public Screens,
                      public TopWindows,
                      public Shell,
                      public Files,
-                     public InstanceGuard {
+                     public InstanceGuard,
+                     public ScreenCapture {
 public:
     Win32Desktop() = default;
     Win32Desktop(const Win32Desktop&) = delete;
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
     ~Win32Desktop() override;
-    Desktop desktop() { return Desktop{*this, *this, *this, *this, *this}; }
+    Desktop desktop() { return Desktop{*this, *this, *this, *this, *this, *this}; }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -57,6 +58,9 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     bool writeAtomically(const std::string& path, std::string_view bytes) override;
     std::string fromSystemCodePage(std::string_view bytes) override;
+
+    // ScreenCapture
+    bool captureScreen(int width, int height, uint32_t* pixels) override;
 
     // How many times ClipCursor was really called (confine and release).
     uint64_t clipCallCount() const { return clipCalls_; }

@@ -1,0 +1,42 @@
+#include "area/grab_screen.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace veltrum {
+
+Size DesktopSpan(Screens& screens) {
+    int64_t width = 0;
+    int32_t height = 0;
+    const int count = screens.monitorCount();
+    for (int i = 0; i < count; ++i) {
+        if (const auto m = screens.monitorBounds(i)) {
+            width += m->width();
+            height = std::max(height, m->height());
+        }
+    }
+    const int64_t widest = std::numeric_limits<int32_t>::max();
+    return {static_cast<int32_t>(std::min(width, widest)), height};
+}
+
+ui::Bitmap GrabScreen(ScreenCapture& capture, Size size) {
+    ui::Bitmap picture(size.width, size.height, ui::colors::kBlack);
+    if (picture.empty()) return picture;
+    if (!capture.captureScreen(picture.width(), picture.height(), picture.pixels().data())) {
+        // A failed copy may have left part of a picture: show none rather than a torn one.
+        std::fill(picture.pixels().begin(), picture.pixels().end(),
+                  ui::Bitmap::toArgb(ui::colors::kBlack));
+    }
+    return picture;
+}
+
+ui::Bitmap GrabScreen(const Desktop& desktop, Size span) {
+    return GrabScreen(desktop.capture, {span.width, desktop.screens.primaryScreenSize().height});
+}
+
+ui::Bitmap GrabScreenForPicker(const Desktop& desktop) {
+    const Rect v = desktop.screens.virtualScreen();
+    return GrabScreen(desktop.capture, {v.width(), v.height()});
+}
+
+}  // namespace veltrum

@@ -1,0 +1,22 @@
+// Snapshots of the desktop: what the screens show, copied into a picture from the primary
+// monitor's top-left corner (0, 0).
+#pragma once
+
+#include "platform/desktop.h"
+#include "ui/bitmap.h"
+
+namespace veltrum {
+
+// The monitors side by side: the sum of their widths and the largest height, over the monitors in
+// the system's order.
+Size DesktopSpan(Screens& screens);
+
+// The area selection's snapshot: the span's width by the primary screen's height.
+ui::Bitmap GrabScreen(const Desktop& desktop, Size span);
+// The window picker's snapshot: the virtual screen's width by its height.
+ui::Bitmap GrabScreenForPicker(const Desktop& desktop);
+
+// The copy itself: width x height screen pixels into a new picture; black where the copy failed.
+ui::Bitmap GrabScreen(ScreenCapture& capture, Size size);
+
+}  // namespace veltrum

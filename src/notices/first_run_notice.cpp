@@ -1,0 +1,63 @@
+#include "notices/first_run_notice.h"
+
+#include "notices/pictures.h"
+#include "settings/settings_files.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+ui::Font bold(ui::Font f) {
+    f.bold = true;
+    return f;
+}
+
+}  // namespace
+
+Tfmessage::Tfmessage(Program& program) : ui::Form("fmessage"), program_(program) {
+    setCaption("Nardeko工具");
+    borderStyle = ui::BorderStyle::Dialog;
+    topMost = true;
+    position = ui::FormPosition::ScreenCenter;
+    setColor(ui::colors::kWhite);
+    setClientSize({437, 342});
+    applyStyle();
+
+    Image1.setBounds(8, 16, 421, 211);
+    Image1.setPicture(trayOverflowPicture());
+    Label1.setFont(bold(font()));
+    Label1.setCaption("Nardeko工具图标位于系统托盘中。点击图标开始。 ");
+    Label1.autoSize = true;
+    const Size text = ui::app().backend().textExtent(Label1.caption(), Label1.font());
+    Label1.setBounds(11, 240, text.width, text.height);
+    CheckBox1.setFont(bold(font()));
+    CheckBox1.setColor(ui::colors::kWhite);
+    CheckBox1.setBounds(18, 280, 129, 17);
+    CheckBox1.setCaption("不再提示！");
+
+    Panel1.setColor(ui::colors::kWhite);
+    Panel1.setBounds(0, 0, 437, 41);
+    Panel1.setAlign(ui::Align::Bottom);
+    bb1.setBounds(346, 8, 75, 25);
+    bb1.setCaption("确定");
+    bb1.isCancel = true;
+    bb1.modalResult = ui::kModalCancel;
+    bb1.onClick = [this] { bb1Click(); };
+
+    ui::app().handle([this] { FormCreate(); });
+}
+
+void Tfmessage::FormCreate() {
+    if (AgCfgFile(program_.desktop.files, program_.programDir).optIkonAgain() == 1) return;
+    showModal();
+}
+
+void Tfmessage::bb1Click() {
+    AgCfgFile file(program_.desktop.files, program_.programDir);
+    file.setOptIkonAgain(CheckBox1.checked() ? 1 : 0);
+    file.flush();
+    close();
+}
+
+}  // namespace veltrum

@@ -1,0 +1,53 @@
+#include "notices/unlock_button.h"
+
+#include "app/start_form.h"
+#include "notices/pictures.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr ui::Color kWhite = ui::colors::kWhite;
+// The button's size; the window takes it too, so the whole padlock shows.
+constexpr Size kButtonSize{23, 26};
+
+}  // namespace
+
+TfClose::TfClose(Program& program) : ui::Form("fClose"), program_(program) {
+    borderStyle = ui::BorderStyle::None;
+    topMost = true;
+    toolWindow = true;  // no taskbar button
+    // Placed in desktop pixels at the locked rectangle's corner, whatever the DPI.
+    scaled = false;
+    setColor(kWhite);
+    transparentColor = kWhite;
+    applyStyle();
+
+    SpeedButton1.setBounds(0, 0, kButtonSize.width, kButtonSize.height);
+    SpeedButton1.look = ui::Button::Look::Flat;
+    SpeedButton1.normal = {kWhite, kWhite, kWhite, kWhite, kWhite};
+    // Hovering and pressing show a frame around the padlock.
+    SpeedButton1.over = {kWhite, kWhite, kWhite, kWhite, ui::colors::kGray};
+    SpeedButton1.down = {ui::rgb(224, 224, 224), ui::rgb(224, 224, 224), kWhite, kWhite,
+                         ui::colors::kGray};
+    SpeedButton1.focusRect = kWhite;
+    SpeedButton1.setTabStop(false);
+    SpeedButton1.glyph = openPadlock();
+    SpeedButton1.setHint("解锁");
+    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
+
+    program_.StartForm->engine.attachUnlockButton(*this);
+    ui::app().handle([this] { FormCreate(); });
+}
+
+void TfClose::FormCreate() { setClientSize(kButtonSize); }
+
+void TfClose::SpeedButton1Click() {
+    program_.StartForm->engine.LockKurzorClick();
+    close();
+}
+
+void TfClose::moveButton(Point topLeft) { setBounds(topLeft.x, topLeft.y, width(), height()); }
+
+}  // namespace veltrum

@@ -1,0 +1,32 @@
+// The unlock button: a small borderless window holding a red open padlock that the lock engine
+// shows at the top-left corner of the locked area while the cursor is there. Its click ends the
+// lock. White is see-through, so only the padlock shows.
+#pragma once
+
+#include "app/program.h"
+#include "lock/lock_engine.h"
+#include "ui/control.h"
+#include "ui/form.h"
+
+namespace veltrum {
+
+class TfClose : public ui::Form, public UnlockButtonView {
+public:
+    explicit TfClose(Program& program);
+
+    ui::Button SpeedButton1{this, "SpeedButton1"};
+
+    void FormCreate();
+    void SpeedButton1Click();
+
+    // UnlockButtonView
+    void moveButton(Point topLeft) override;
+    void showButtonOnTop() override { show(); }
+    void hideButton() override { hide(); }
+    bool buttonVisible() const override { return visible(); }
+
+private:
+    Program& program_;
+};
+
+}  // namespace veltrum
