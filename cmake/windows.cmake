@@ -13,8 +13,25 @@ target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 
 target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
 
+# The Win32 backend of the form toolkit. Gradients and transparent blits come from gdi32; the
+# common controls and theme libraries are loaded from the system folder at run time: no import of
+# comctl32, msimg32 or uxtheme.
+add_library(veltrum_ui_win32 STATIC
+  src/ui/win32/form_focus.cpp
+  src/ui/win32/form_host.cpp
+  src/ui/win32/form_window.cpp
+  src/ui/win32/gdi_painter.cpp
+  src/ui/win32/native_controls.cpp
+  src/ui/win32/native_messages.cpp
+  src/ui/win32/scroll_box.cpp
+  src/ui/win32/tray_icon.cpp
+  src/ui/win32/win32_backend.cpp
+)
+target_link_libraries(veltrum_ui_win32 PUBLIC veltrum_win32 gdi32)
+target_compile_options(veltrum_ui_win32 PRIVATE ${VELTRUM_WARNINGS})
+
 add_executable(Veltrum WIN32 src/app/main_win.cpp)
-target_link_libraries(Veltrum PRIVATE veltrum_win32)
+target_link_libraries(Veltrum PRIVATE veltrum_app veltrum_ui_win32)
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -42,10 +59,37 @@ set(VELTRUM_GTEST gtest)
 
 file(GLOB VELTRUM_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(veltrum_wintests ${VELTRUM_WIN_TESTS})
-target_link_libraries(veltrum_wintests PRIVATE veltrum_win32 veltrum_testsupport gtest gtest_main)
+target_link_libraries(veltrum_wintests PRIVATE veltrum_ui_win32 veltrum_testsupport gtest gtest_main)
 target_compile_options(veltrum_wintests PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The resource tests read Veltrum.exe from beside the test executable.
 target_include_directories(veltrum_wintests PRIVATE res)
 target_link_libraries(veltrum_wintests PRIVATE version)
 add_dependencies(veltrum_wintests Veltrum)
+
+# Every control kind in the house colours, for a look at the backend (make test saves a picture).
+add_executable(veltrum_gallery WIN32 tests/gallery/gallery_main.cpp)
+target_link_libraries(veltrum_gallery PRIVATE veltrum_ui_win32)
+target_compile_options(veltrum_gallery PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(veltrum_gallery PRIVATE -municode)
+set_target_properties(veltrum_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# End-to-end: a driver that runs the real Veltrum.exe from outside, and the screenshot tour.
+add_library(veltrum_e2e_driver STATIC tests/e2e/driver.cpp)
+target_include_directories(veltrum_e2e_driver PUBLIC src tests)
+target_compile_definitions(veltrum_e2e_driver PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+target_link_libraries(veltrum_e2e_driver PUBLIC shell32 user32 gdi32 advapi32)
+target_compile_options(veltrum_e2e_driver PRIVATE ${VELTRUM_WARNINGS})
+
+add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp)
+target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver gtest gtest_main)
+target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
+set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(veltrum_e2e Veltrum)
+
+add_executable(veltrum_tour tests/e2e/tour_main.cpp)
+target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_driver)
+target_compile_options(veltrum_tour PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(veltrum_tour PRIVATE -municode)
+set_target_properties(veltrum_tour PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(veltrum_tour Veltrum)

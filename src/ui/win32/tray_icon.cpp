@@ -1,0 +1,113 @@
+#include "ui/win32/tray_icon.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/text.h"
+#include "ui/tray.h"
+#include "ui/win32/gdi_painter.h"
+#include "ui/win32/win32_backend.h"
+
+namespace veltrum::ui::win32 {
+
+TrayIconPeer::TrayIconPeer(Win32Backend& backend, TrayIcon& tray)
+    : backend_(backend), tray_(tray), id_(backend.addTray(*this)) {}
+
+TrayIconPeer::~TrayIconPeer() {
+    backend_.removeTray(id_);
+    if (added_) {
+        NOTIFYICONDATAW d = data(0);
+        Shell_NotifyIconW(NIM_DELETE, &d);
+    }
+    if (icon_) DestroyIcon(icon_);
+}
+
+NOTIFYICONDATAW TrayIconPeer::data(UINT flags) const {
+    NOTIFYICONDATAW d{};
+    d.cbSize = sizeof(d);
+    d.hWnd = backend_.window();
+    d.uID = id_;
+    d.uFlags = flags;
+    d.uCallbackMessage = Win32Backend::kTrayMessage;
+    d.hIcon = icon_;
+    const std::wstring tip = veltrum::win32::toWide(tray_.hint());
+    const size_t n = std::min(tip.size(), std::size(d.szTip) - 1);
+    std::copy_n(tip.begin(), n, d.szTip);
+    return d;
+}
+
+HICON TrayIconPeer::refreshIcon() {
+    const int resource = tray_.iconResource();
+    if (iconKnown_ && resource == iconResource_ &&
+        (resource != 0 || tray_.iconPicture() == iconPicture_)) {
+        return nullptr;
+    }
+    HICON fresh = nullptr;
+    if (resource != 0) {
+        fresh = static_cast<HICON>(LoadImageW(backend_.instance(), MAKEINTRESOURCEW(resource),
+                                              IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    } else if (!tray_.iconPicture().empty()) {
+        fresh = createIcon(tray_.iconPicture());
+    }
+    iconKnown_ = true;
+    iconResource_ = resource;
+    iconPicture_ = resource != 0 ? Bitmap{} : tray_.iconPicture();
+    HICON old = icon_;
+    icon_ = fresh;
+    return old;
+}
+
+bool TrayIconPeer::add() {
+    NOTIFYICONDATAW d = data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+    if (!Shell_NotifyIconW(NIM_ADD, &d)) return false;
+    d.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &d);
+    return true;
+}
+
+void TrayIconPeer::update() {
+    if (!tray_.visible()) {
+        if (added_) {
+            NOTIFYICONDATAW d = data(0);
+            Shell_NotifyIconW(NIM_DELETE, &d);
+            added_ = false;
+        }
+        return;
+    }
+    HICON replaced = refreshIcon();
+    if (added_) {
+        NOTIFYICONDATAW d = data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+        // The shell may have lost the icon without telling (it was restarted, or the icon was
+        // removed by someone else): then it is added again.
+        if (!Shell_NotifyIconW(NIM_MODIFY, &d)) added_ = false;
+    }
+    if (!added_) added_ = add();
+    if (replaced) DestroyIcon(replaced);
+}
+
+void TrayIconPeer::taskbarCreated() {
+    added_ = false;
+    if (tray_.visible()) update();
+}
+
+void TrayIconPeer::notify(UINT event) {
+    switch (event) {
+        case NIN_SELECT:
+        case NIN_KEYSELECT:
+            tray_.userClick();
+            break;
+        case WM_CONTEXTMENU: {
+            // The version-4 shell sends WM_CONTEXTMENU after the right button's release (and
+            // for the keyboard's menu key); the plain WM_RBUTTONUP before it is left alone.
+            POINT p{};
+            GetCursorPos(&p);
+            tray_.userContextMenu({p.x, p.y});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace veltrum::ui::win32

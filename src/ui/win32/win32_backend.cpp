@@ -1,0 +1,302 @@
+#include "ui/win32/win32_backend.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/win32/text.h"
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+#include "ui/win32/form_window.h"
+#include "ui/win32/guard.h"
+#include "ui/win32/tray_icon.h"
+
+namespace veltrum::ui::win32 {
+
+using veltrum::win32::toWide;
+
+void reportException(const std::exception& e) noexcept {
+    try {
+        app().showException(e);
+    } catch (...) {
+        // No application, or the error box itself failed: nothing more can be shown.
+    }
+}
+
+namespace {
+
+constexpr wchar_t kBackendClass[] = L"VeltrumMessageWindow";
+
+// Windows provides the hot-key and tooltip classes only after InitCommonControlsEx (Wine always
+// does). The library is loaded while a backend lives rather than imported: from the system
+// folder, the program's manifest still selecting version 6.
+HMODULE loadCommonControls() {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    HMODULE comctl32 = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FARPROC proc = comctl32 ? GetProcAddress(comctl32, "InitCommonControlsEx") : nullptr;
+    const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void (*)()>(proc));
+    INITCOMMONCONTROLSEX icc{
+        sizeof(icc), ICC_HOTKEY_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    if (init) init(&icc);
+    return comctl32;
+}
+
+class TimerPeerImpl final : public TimerPeer {
+public:
+    TimerPeerImpl(Win32Backend& backend, Timer& timer)
+        : backend_(backend), timer_(timer), id_(backend.addTimer(timer)) {
+        update();
+    }
+    ~TimerPeerImpl() override {
+        if (running_) KillTimer(backend_.window(), id_);
+        backend_.removeTimer(id_);
+    }
+    TimerPeerImpl(const TimerPeerImpl&) = delete;
+    TimerPeerImpl& operator=(const TimerPeerImpl&) = delete;
+
+    // Only an enabled timer has a system timer; a new interval restarts it.
+    void update() override {
+        if (timer_.enabled()) {
+            if (running_ && interval_ == timer_.interval()) return;
+            interval_ = timer_.interval();
+            running_ = SetTimer(backend_.window(), id_, std::max(1, interval_), nullptr) != 0;
+        } else if (running_) {
+            KillTimer(backend_.window(), id_);
+            running_ = false;
+        }
+    }
+
+private:
+    Win32Backend& backend_;
+    Timer& timer_;
+    unsigned id_;
+    bool running_ = false;
+    int interval_ = 0;
+};
+
+}  // namespace
+
+Win32Backend::Win32Backend()
+    : instance_(GetModuleHandleW(nullptr)), commonControls_(loadCommonControls()) {
+    registerFormClasses(instance_);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Win32Backend::windowProc;
+    wc.hInstance = instance_;
+    wc.lpszClassName = kBackendClass;
+    RegisterClassExW(&wc);
+    CreateWindowExW(WS_EX_TOOLWINDOW, kBackendClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                    instance_, this);  // sets window_ as it is created
+    if (!window_) throw std::runtime_error("Unable to create a window.");
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // An elevated program still hears the shell (UIPI would drop these from it otherwise).
+    ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+    ChangeWindowMessageFilterEx(window_, kTrayMessage, MSGFLT_ALLOW, nullptr);
+}
+
+Win32Backend::~Win32Backend() {
+    if (window_) DestroyWindow(window_);
+    // The forms, and with them the controls of that library, are gone before their backend.
+    if (commonControls_) FreeLibrary(commonControls_);
+}
+
+std::unique_ptr<FormPeer> Win32Backend::createFormPeer(Form& f) {
+    return std::make_unique<FormWindow>(*this, f);
+}
+
+std::unique_ptr<TimerPeer> Win32Backend::createTimerPeer(Timer& t) {
+    return std::make_unique<TimerPeerImpl>(*this, t);
+}
+
+std::unique_ptr<TrayPeer> Win32Backend::createTrayPeer(TrayIcon& t) {
+    return std::make_unique<TrayIconPeer>(*this, t);
+}
+
+FormWindow* Win32Backend::formWindow(HWND topLevel) const {
+    auto it = forms_.find(topLevel);
+    return it == forms_.end() ? nullptr : it->second;
+}
+
+unsigned Win32Backend::addTimer(Timer& t) {
+    const unsigned id = nextTimer_++;
+    timers_[id] = &t;
+    return id;
+}
+
+unsigned Win32Backend::addTray(TrayIconPeer& t) {
+    const unsigned id = nextTray_++;
+    trays_[id] = &t;
+    return id;
+}
+
+// --- the hidden window ---
+
+LRESULT CALLBACK Win32Backend::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        static_cast<Win32Backend*>(cs->lpCreateParams)->window_ = hwnd;
+    }
+    auto* self = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || msg == WM_NCDESTROY) return DefWindowProcW(hwnd, msg, wp, lp);
+    LRESULT result = 0;
+    if (!guarded([&] { result = self->handle(msg, wp, lp); })) result = 0;
+    return result;
+}
+
+LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER) {
+        if (auto it = timers_.find(static_cast<unsigned>(wp)); it != timers_.end()) {
+            it->second->fire();
+        }
+        return 0;
+    }
+    if (msg == kTrayMessage) {
+        if (auto it = trays_.find(HIWORD(lp)); it != trays_.end()) it->second->notify(LOWORD(lp));
+        return 0;
+    }
+    if (msg == kWakeMessage) return 0;
+    // The session ends (shutdown, log-off): the main form may keep it, then closes. The hidden
+    // window answers for the whole program, the forms' windows leave it to the default.
+    if (msg == WM_QUERYENDSESSION) {
+        bool allow = true;  // also when the query fails: a program never blocks a shutdown by error
+        guarded([&] { allow = app().queryEndSession(); });
+        return allow ? TRUE : FALSE;
+    }
+    if (msg == WM_ENDSESSION) {
+        if (wp) app().endSession();
+        return 0;
+    }
+    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+        std::vector<TrayIconPeer*> trays;
+        for (auto& [id, tray] : trays_) trays.push_back(tray);
+        for (TrayIconPeer* tray : trays) tray->taskbarCreated();
+        return 0;
+    }
+    return DefWindowProcW(window_, msg, wp, lp);
+}
+
+// --- the message loop ---
+
+void Win32Backend::dispatch(MSG& msg) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
+        if (FormWindow* form = formWindow(GetAncestor(msg.hwnd, GA_ROOT))) {
+            if (form->translateKey(msg)) return;
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Win32Backend::quitReceived(const MSG&) {
+    quit_ = true;
+    guarded([] { app().terminate(); });
+}
+
+void Win32Backend::runUntil(const std::function<bool()>& done) {
+    MSG msg;
+    while (!quit_ && !done()) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            quitReceived(msg);
+            break;
+        }
+        dispatch(msg);
+    }
+}
+
+void Win32Backend::processMessages() {
+    MSG msg;
+    while (!quit_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quitReceived(msg);
+            break;
+        }
+        dispatch(msg);
+    }
+}
+
+void Win32Backend::wake() { PostMessageW(window_, kWakeMessage, 0, 0); }
+
+// --- menus, message boxes, the screen ---
+
+MenuItem* Win32Backend::trackPopup(PopupMenu& m, Point screen) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    std::vector<MenuItem*> items;  // command id - 1
+    for (const auto& item : m.items()) {
+        if (!item->visible) continue;
+        if (item->isSeparator()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        items.push_back(item.get());
+        std::string text = item->caption;
+        if (!item->shortcutText.empty()) text += "\t" + item->shortcutText;
+        const UINT flags = MF_STRING | (item->enabled ? 0 : MF_GRAYED) |
+                           (item->checked ? MF_CHECKED : MF_UNCHECKED);
+        AppendMenuW(menu, flags, items.size(), toWide(text).c_str());
+    }
+    // Without the foreground the menu would not close when the user clicks elsewhere; the
+    // WM_NULL afterwards lets the next menu open at the first click.
+    SetForegroundWindow(window_);
+    const UINT command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                        screen.x, screen.y, 0, window_, nullptr);
+    PostMessageW(window_, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+    if (command == 0 || command > items.size()) return nullptr;
+    MenuItem* picked = items[command - 1];
+    // A timer may have changed the menu while it was open.
+    for (const auto& item : m.items()) {
+        if (item.get() == picked) return picked;
+    }
+    return nullptr;
+}
+
+int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_view caption,
+                             unsigned flags) {
+    HWND ownerWindow = owner ? windowOf(*owner) : nullptr;
+    if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
+    // Without an owner the box still keeps the user from the program's other windows.
+    if (!ownerWindow && (flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
+    return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(), flags);
+}
+
+Rect Win32Backend::screenWorkArea() {
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
+        r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    const Scale s{static_cast<int>(GetDpiForSystem())};
+    return Rect{s.units(r.left), s.units(r.top), s.units(r.right), s.units(r.bottom)};
+}
+
+Size Win32Backend::textExtent(std::string_view utf8, const Font& font) {
+    HDC screen = GetDC(nullptr);
+    Size size;
+    {
+        GdiPainter measure(screen, fonts_, Scale{});  // at 96 DPI: in units
+        size = measure.textExtent(utf8, font);
+    }
+    ReleaseDC(nullptr, screen);
+    return size;
+}
+
+HWND windowOf(Form& f) {
+    auto* peer = dynamic_cast<FormWindow*>(f.peer());
+    return peer ? peer->hwnd() : nullptr;
+}
+
+HWND windowOf(Control& c) {
+    Form* f = c.form();
+    auto* peer = f ? dynamic_cast<FormWindow*>(f->peer()) : nullptr;
+    return peer ? peer->handleOf(c) : nullptr;
+}
+
+}  // namespace veltrum::ui::win32

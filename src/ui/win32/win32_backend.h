@@ -1,0 +1,89 @@
+// The Win32 backend of the form toolkit: one window per form, native child windows for the
+// controls that take focus or keys, GDI painting of the windowless ones, the message loop,
+// timers, popup menus, message boxes and the notification-area icon. Wide (W) calls only.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "ui/backend.h"
+#include "ui/win32/gdi_painter.h"
+
+namespace veltrum::ui::win32 {
+
+class FormWindow;
+class TrayIconPeer;
+
+class Win32Backend final : public Backend {
+public:
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    std::unique_ptr<FormPeer> createFormPeer(Form& f) override;
+    std::unique_ptr<TimerPeer> createTimerPeer(Timer& t) override;
+    std::unique_ptr<TrayPeer> createTrayPeer(TrayIcon& t) override;
+    void runUntil(const std::function<bool()>& done) override;
+    void processMessages() override;
+    MenuItem* trackPopup(PopupMenu& m, Point screen) override;
+    int messageBox(Form* owner, std::string_view text, std::string_view caption,
+                   unsigned flags) override;
+    Rect screenWorkArea() override;
+    Size textExtent(std::string_view utf8, const Font& font) override;
+    void wake() override;
+
+    // The hidden top-level window that owns the timers and the tray icons and receives the
+    // shell's notifications. It is top-level (not message-only) so that broadcasts such as
+    // "TaskbarCreated" reach it.
+    HWND window() const { return window_; }
+    // The message tray icons call back with, in the NOTIFYICON_VERSION_4 layout. Icons are
+    // numbered 1, 2, ... in the order they are created.
+    static constexpr UINT kTrayMessage = WM_APP + 1;
+    // Posted to the hidden window to make a waiting loop test its condition again.
+    static constexpr UINT kWakeMessage = WM_APP + 2;
+    // Posted to a form window: create and update its native windows.
+    static constexpr UINT kRealizeMessage = WM_APP + 3;
+
+    // For the peers.
+    HINSTANCE instance() const { return instance_; }
+    FontCache& fonts() { return fonts_; }
+    BrushCache& brushes() { return brushes_; }
+    void addForm(HWND hwnd, FormWindow* form) { forms_[hwnd] = form; }
+    void removeForm(HWND hwnd) { forms_.erase(hwnd); }
+    FormWindow* formWindow(HWND topLevel) const;
+    unsigned addTimer(Timer& t);
+    void removeTimer(unsigned id) { timers_.erase(id); }
+    unsigned addTray(TrayIconPeer& t);
+    void removeTray(unsigned id) { trays_.erase(id); }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    // Keyboard interface of the forms, then the usual translate and dispatch.
+    void dispatch(MSG& msg);
+    void quitReceived(const MSG& msg);
+
+    HINSTANCE instance_;
+    HMODULE commonControls_;
+    HWND window_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    bool quit_ = false;
+    FontCache fonts_;
+    BrushCache brushes_;
+    std::unordered_map<HWND, FormWindow*> forms_;
+    std::unordered_map<unsigned, Timer*> timers_;
+    std::unordered_map<unsigned, TrayIconPeer*> trays_;
+    unsigned nextTimer_ = 1;
+    unsigned nextTray_ = 1;
+};
+
+// The window of a form (it exists as long as the form).
+HWND windowOf(Form& f);
+// The window of a native control, created now if it is not yet; nullptr for a windowless one.
+HWND windowOf(Control& c);
+
+}  // namespace veltrum::ui::win32

@@ -1,0 +1,100 @@
+// Drives the real Veltrum.exe from outside, as a user and the shell would: a copy in a scratch
+// program folder, its windows found by its process, the tray icon's callback, the real menu by
+// keys (SendInput), and what other programs see: the clip, the files, the registry.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace veltrum::e2e {
+
+// Polls until the condition holds or the time limit passes; true when it held.
+bool waitFor(const std::function<bool()>& condition, DWORD limitMs = 5000);
+
+Rect clipRect();
+Rect virtualScreen();
+
+// A program folder of its own, removed at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::wstring& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const { return path_; }  // with a trailing backslash
+    std::wstring file(const std::wstring& name) const { return path_ + name; }
+    // The bytes of a file in the folder; nothing when it is missing.
+    std::optional<std::string> read(const std::wstring& name) const;
+    void write(const std::wstring& name, const std::string& bytes) const;
+
+private:
+    std::wstring path_;
+};
+
+// Veltrum.exe beside the driver.
+std::wstring builtExecutable();
+
+class RunningProgram {
+public:
+    // Copies Veltrum.exe into the folder and starts it there (the current directory elsewhere).
+    explicit RunningProgram(const ScratchFolder& folder);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    DWORD pid() const { return pid_; }
+    bool running() const;
+    // Waits until the program waits for input with nothing left to do.
+    bool waitIdle(DWORD limitMs = 10000) const;
+    // Waits for the process to end; its exit code, or nothing when it still runs.
+    std::optional<DWORD> waitExit(DWORD limitMs = 5000);
+
+    // The hidden window that owns the tray icon; nullptr until it exists.
+    HWND trayHost() const;
+    // The icon is in the notification area (the shell knows it).
+    bool trayIconPresent() const;
+    // Removes the icon the way a restarting shell loses it.
+    void dropTrayIcon() const;
+    // The shell's callback for a left click on the icon, and for the menu key / right click.
+    void clickTrayIcon() const;
+    // Opens the tray menu and picks the n-th item (counted from 1, separators not counted) with
+    // the Down key; n < 0 counts from the end with the Up key.
+    bool pickMenuItem(int n) const;
+    // Opens the tray menu and leaves it open, the n-th item selected (0: none).
+    bool openMenu(int selected = 0) const;
+    // Presses a key (SendInput), for an open menu or a focused window.
+    static void key(WORD vk);
+    // The first visible top-level window of the program with this caption.
+    HWND visibleWindow(const std::wstring& caption) const;
+    // Waits for that window; nullptr when it did not show.
+    HWND waitWindow(const std::wstring& caption, DWORD limitMs = 10000) const;
+
+
+private:
+    PROCESS_INFORMATION process_{};
+    DWORD pid_ = 0;
+};
+
+// A child window (control) with this text, e.g. a check box by its caption.
+HWND childWithText(HWND parent, const std::wstring& text);
+// Mouse input as the user makes it: absolute moves and a button's press and release.
+void mouseMove(Point screen);
+void mouseButton(bool down);
+// A visible top-level window of the process whose top-left corner is at p.
+HWND windowAt(DWORD pid, Point topLeft);
+// A key press delivered through the window's message queue.
+void postKey(HWND window, WORD vk);
+
+// The whole screen as a 24-bit BMP file.
+bool saveScreenshot(const std::wstring& bmpPath);
+
+// The start-with-Windows value, read through the registry; nothing when absent.
+std::optional<std::wstring> runValue(const std::wstring& name);
+void deleteRunValue(const std::wstring& name);
+
+}  // namespace veltrum::e2e

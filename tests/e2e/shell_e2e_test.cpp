@@ -1,0 +1,241 @@
+// The real program under the system, driven from outside.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "e2e/driver.h"
+
+namespace veltrum::e2e {
+namespace {
+
+// The tray menu's items as the keyboard reaches them (separators are skipped).
+constexpr int kSelectAreaItem = 1;
+constexpr int kLockItem = 2;
+constexpr int kStartWithWindowsItem = 5;
+constexpr int kExitItem = -1;  // the last one
+
+constexpr wchar_t kRunValue[] = L"Pemberlo-Veltrum";
+constexpr wchar_t kHintCaption[] = L"Veltrum Tools";
+constexpr wchar_t kNoticeCaption[] = L"Nardeko工具";
+
+// A program folder; unless `firstStart`, its settings say the start-up notices were seen.
+struct ProgramFolder {
+    explicit ProgramFolder(const std::wstring& name, bool firstStart = false) : folder(name) {
+        if (firstStart) return;
+        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+    }
+    // Starts the program and waits for its tray icon.
+    RunningProgram& start() {
+        program = std::make_unique<RunningProgram>(folder);
+        return *program;
+    }
+    // The tray icon is there and start-up has finished (its files are written).
+    bool ready() {
+        if (waitFor([&] { return program->trayIconPresent(); }, 15000) && program->waitIdle()) {
+            return true;
+        }
+        ADD_FAILURE() << "no tray icon: program " << (program->running() ? "runs" : "ended")
+                      << ", tray host window " << (program->trayHost() ? "found" : "missing");
+        return false;
+    }
+    std::string file(const wchar_t* name) const { return folder.read(name).value_or("<none>"); }
+
+    ScratchFolder folder;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST(ShellE2E, FirstStartShowsTheNoticesAndCreatesTheFiles) {
+    ProgramFolder s(L"veltrum-first", true);
+    RunningProgram& p = s.start();
+    // The unlock hint comes first; its box and OK keep it away next time.
+    HWND hint = p.waitWindow(kHintCaption);
+    ASSERT_NE(hint, nullptr);
+    HWND dontShow = childWithText(hint, L"Don't show me again.");
+    ASSERT_NE(dontShow, nullptr);
+    SendMessageW(dontShow, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(dontShow, BM_GETCHECK, 0, 0), BST_CHECKED);
+    postKey(hint, VK_RETURN);
+
+    // Then the first-run notice; Esc presses its button.
+    HWND notice = p.waitWindow(kNoticeCaption);
+    ASSERT_NE(notice, nullptr);
+    HWND again = childWithText(notice, L"不再提示！");
+    ASSERT_NE(again, nullptr);
+    SendMessageW(again, BM_CLICK, 0, 0);
+    postKey(notice, VK_ESCAPE);
+
+    ASSERT_TRUE(s.ready());
+    EXPECT_TRUE(waitFor([&] { return s.file(L"Veltrumag.cfg") == "[Options]\r\noptIkonAgain=1\r\n"; }))
+        << s.file(L"Veltrumag.cfg");
+    EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n");
+    EXPECT_EQ(s.file(L"Veltrum.cfg"), "[General]\r\nUnlock=1\r\n");
+
+    // Monitor 1 is selected: here it is the whole screen, so the cursor cannot leave it.
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] {
+        SetCursorPos(-500, -500);
+        POINT c;
+        GetCursorPos(&c);
+        return c.x == 0 && c.y == 0;
+    }));
+    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    EXPECT_EQ(p.waitExit(), 0u);
+    EXPECT_EQ(clipRect(), virtualScreen()) << "a lock does not outlive the program";
+
+    // The next start shows neither notice.
+    RunningProgram& next = s.start();
+    ASSERT_TRUE(s.ready());
+    EXPECT_EQ(next.visibleWindow(kHintCaption), nullptr);
+    EXPECT_EQ(next.visibleWindow(kNoticeCaption), nullptr);
+}
+
+TEST(ShellE2E, LockAndUnlockFromTheMenu) {
+    ProgramFolder s(L"veltrum-lock");
+    s.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
+        << "clip " << clipRect();
+    SetCursorPos(0, 0);
+    POINT c;
+    GetCursorPos(&c);
+    EXPECT_EQ((Point{c.x, c.y}), (Point{100, 100}));
+
+    // Another program drops the clip: the next tick puts it back.
+    ClipCursor(nullptr);
+    // Wine hands the release to the clipping process asynchronously: give it a moment to land
+    // before watching for the clip to come back.
+    Sleep(300);
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
+
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+}
+
+TEST(ShellE2E, OneCopyPerFolder) {
+    ProgramFolder first(L"veltrum-one");
+    RunningProgram& p = first.start();
+    ASSERT_TRUE(first.ready());
+
+    RunningProgram again(first.folder);  // the same path
+    EXPECT_EQ(again.waitExit(10000), 0u);
+    EXPECT_TRUE(p.running());
+
+    ProgramFolder other(L"veltrum-other");  // a copy in another folder
+    other.start();
+    EXPECT_TRUE(other.ready());
+    EXPECT_TRUE(p.running());
+}
+
+TEST(ShellE2E, StartWithWindowsWritesAndDeletesTheRunValue) {
+    deleteRunValue(kRunValue);
+    ProgramFolder s(L"veltrum e2e");  // a blank in the path: the value holds it quoted
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+
+    // Checked on a first start though no value exists: the first click removes the mark.
+    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    Sleep(300);
+    EXPECT_FALSE(runValue(kRunValue).has_value());
+
+    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    const std::wstring expected = L"\"" + s.folder.file(L"Veltrum.exe") + L"\"";
+    EXPECT_TRUE(waitFor([&] { return runValue(kRunValue) == expected; }));
+
+    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    EXPECT_TRUE(waitFor([] { return !runValue(kRunValue).has_value(); }));
+
+    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_EQ(p.waitExit(), 0u);
+    EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n\r\n[Config]\r\nload=0\r\n");
+}
+
+TEST(ShellE2E, ExitSavesLoadAndStart) {
+    ProgramFolder s(L"veltrum-exit");
+    s.folder.write(L"Veltrum.cfg", "[Config]\r\nstart=2\r\n");  // one monitor: monitor 1
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_EQ(p.waitExit(), 0u);
+    EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n\r\n[Config]\r\nload=1\r\n");
+    EXPECT_EQ(s.file(L"Veltrum.cfg"), "[Config]\r\nstart=1\r\n\r\n[General]\r\nUnlock=1\r\n");
+}
+
+TEST(ShellE2E, TaskbarCreatedPutsTheIconBack) {
+    ProgramFolder s(L"veltrum-taskbar");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+    p.dropTrayIcon();
+    ASSERT_FALSE(p.trayIconPresent());
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    EXPECT_TRUE(waitFor([&] { return p.trayIconPresent(); }));
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
+
+namespace veltrum::e2e {
+namespace {
+
+constexpr wchar_t kGrabCaption[] = L"选定区域";
+
+TEST(SelectAreaE2E, DragOnTheSnapshotLocksToItAndThePadlockUnlocks) {
+    ProgramFolder s(L"veltrum-select");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+
+    p.clickTrayIcon();  // a left click: select area and lock
+    HWND grab = p.waitWindow(kGrabCaption);
+    ASSERT_NE(grab, nullptr);
+    Sleep(200);
+    mouseMove({100, 100});
+    mouseButton(true);
+    mouseMove({300, 250});
+    mouseMove({500, 400});
+    mouseButton(false);
+
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
+        << "clip " << clipRect();
+    EXPECT_NE(s.file(L"Veltrum.cfg").find("[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n"),
+              std::string::npos)
+        << s.file(L"Veltrum.cfg");
+    EXPECT_EQ(p.visibleWindow(kGrabCaption), nullptr);
+
+    // The padlock shows when the cursor reaches the area's corner; its click ends the lock.
+    mouseMove({300, 300});
+    EXPECT_TRUE(waitFor([&] { return windowAt(p.pid(), {99, 99}) == nullptr; }))
+        << "no padlock away from the corner";
+    mouseMove({0, 0});  // held at (100, 100)
+    HWND padlock = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (padlock = windowAt(p.pid(), {99, 99})) != nullptr; }));
+    if (padlock) {
+        HWND button = GetWindow(padlock, GW_CHILD);
+        ASSERT_NE(button, nullptr);
+        SendMessageW(button, BM_CLICK, 0, 0);
+        EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+        EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(padlock); }));
+    }
+}
+
+TEST(SelectAreaE2E, EscapeCancels) {
+    ProgramFolder s(L"veltrum-cancel");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+    const std::string cfg = s.file(L"Veltrum.cfg");
+
+    ASSERT_TRUE(p.pickMenuItem(kSelectAreaItem));
+    HWND grab = p.waitWindow(kGrabCaption);
+    ASSERT_NE(grab, nullptr);
+    postKey(grab, VK_ESCAPE);
+    EXPECT_TRUE(waitFor([&] { return p.visibleWindow(kGrabCaption) == nullptr; }));
+    EXPECT_EQ(clipRect(), virtualScreen());
+    EXPECT_EQ(s.file(L"Veltrum.cfg"), cfg);
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
