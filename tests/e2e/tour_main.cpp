@@ -62,6 +62,7 @@ int wmain(int argc, wchar_t** argv) {
     waitFor([] { return clipRect() == veltrum::Rect{200, 150, 900, 600}; });
     mouseMove({0, 0});  // held at the area's corner: the padlock shows
     waitFor([&] { return windowAt(program.pid(), {199, 149}) != nullptr; });
+    Sleep(500);  // the padlock paints a moment after its window shows
     shot(L"locked-padlock");
     program.pickMenuItem(2);  // unlock
 
