@@ -35,14 +35,17 @@ test: native win
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
 	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
-	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 || status=1; \
+	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures.* || status=1; \
 	exit $$status
 
 run: win
 	@tools/run
 
-bench: native
+bench: native win
 	@build/native/veltrum_bench
+	@echo "== the program under Wine"
+	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
+	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
 
 clean:
 	rm -rf build

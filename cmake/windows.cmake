@@ -81,8 +81,8 @@ target_compile_definitions(veltrum_e2e_driver PUBLIC UNICODE _UNICODE WIN32_LEAN
 target_link_libraries(veltrum_e2e_driver PUBLIC shell32 user32 gdi32 advapi32)
 target_compile_options(veltrum_e2e_driver PRIVATE ${VELTRUM_WARNINGS})
 
-add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp)
-target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver gtest gtest_main)
+add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp tests/e2e/figures_e2e_test.cpp)
+target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver psapi gtest gtest_main)
 target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
