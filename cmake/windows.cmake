@@ -32,6 +32,7 @@ target_compile_options(veltrum_ui_win32 PRIVATE ${VELTRUM_WARNINGS})
 
 add_executable(Veltrum WIN32 src/app/main_win.cpp)
 target_link_libraries(Veltrum PRIVATE veltrum_app veltrum_ui_win32)
+target_compile_definitions(Veltrum PRIVATE VELTRUM_WEBSITE_URL="${VELTRUM_WEBSITE}")
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -6,9 +6,7 @@
 #include "platform/win32/win32_desktop.h"
 #include "ui/win32/win32_backend.h"
 
-#ifndef VELTRUM_WEBSITE_URL
-#define VELTRUM_WEBSITE_URL "https://pemberlo.example"
-#endif
+// VELTRUM_WEBSITE_URL: the maker's web site, a build option (CMake cache VELTRUM_WEBSITE).
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     veltrum::win32::Win32Desktop desktop;
