@@ -107,9 +107,6 @@ TEST(ShellE2E, LockAndUnlockFromTheMenu) {
 
     // Another program drops the clip: the next tick puts it back.
     ClipCursor(nullptr);
-    // Wine hands the release to the clipping process asynchronously: give it a moment to land
-    // before watching for the clip to come back.
-    Sleep(300);
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
 
     ASSERT_TRUE(p.pickMenuItem(kLockItem));

@@ -58,6 +58,16 @@ void Win32Desktop::confineCursor(const Rect& r) {
     clipCursor(&rc);
     clipRequested_ = r;
     clipKnown_ = GetClipCursor(&clipApplied_) != FALSE;
+    // Another program's release can land between the set and the read-back (Wine hands it to
+    // the clipping process asynchronously): a read-back of the whole screen for a smaller
+    // rectangle is that release, not our clip, and must not pass for intact at the next tick.
+    const Rect v = virtualScreen();
+    const bool coversScreen =
+        r.left <= v.left && r.top <= v.top && r.right >= v.right && r.bottom >= v.bottom;
+    if (!coversScreen && Rect{clipApplied_.left, clipApplied_.top, clipApplied_.right,
+                              clipApplied_.bottom} == v) {
+        clipKnown_ = false;
+    }
 }
 
 void Win32Desktop::releaseCursor() {
