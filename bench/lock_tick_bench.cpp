@@ -9,12 +9,7 @@ namespace {
 void BM_LockTick(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     LockRig rig;
-    rig.desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
-    rig.load();
-    rig.engine.SelectMode(mode);
-    rig.engine.config().TargetWindow = rig.desk.createWindow({300, 200, 1100, 800});
-    rig.engine.ConfirmMode();
-    rig.engine.LockKurzorClick();
+    rig.lockInMode(mode);
     rig.desk.moveMouse({700, 500});
     for (auto _ : state) {
         rig.engine.Timer1Timer();

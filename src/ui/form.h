@@ -54,7 +54,6 @@ public:
     Button* defaultButton() const;
     Button* cancelButton() const;
 
-    std::function<void()> onCreate;  // not raised by the toolkit: forms run it in their constructor
     std::function<void()> onShow;
     std::function<void()> onHide;
     std::function<void()> onActivate;

@@ -34,12 +34,7 @@ TEST(LockTick, SteadyTicksAllocateNothingInEveryMode) {
     for (int mode = 0; mode < kModeCount; ++mode) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode);
         LockRig rig;
-        rig.desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
-        rig.load();
-        rig.engine.SelectMode(mode);
-        rig.engine.config().TargetWindow = rig.desk.createWindow({300, 200, 1100, 800});
-        rig.engine.ConfirmMode();
-        rig.engine.LockKurzorClick();
+        rig.lockInMode(mode);
         rig.advance(kLockTickMs);  // the first tick may show the button
         for (Point p : {Point{5, 5}, Point{700, 500}}) {
             rig.desk.moveMouse(p);

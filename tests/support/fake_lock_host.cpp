@@ -34,6 +34,15 @@ void LockRig::advance(int64_t ms) {
     now = end;
 }
 
+void LockRig::lockInMode(int mode) {
+    desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
+    load();
+    engine.SelectMode(mode);
+    engine.config().TargetWindow = desk.createWindow({300, 200, 1100, 800});
+    engine.ConfirmMode();
+    engine.LockKurzorClick();
+}
+
 std::string LockRig::cfgBytes() const {
     auto it = desk.files.files.find(std::string(kProgramDir) + kCfgFileName);
     return it == desk.files.files.end() ? std::string() : it->second;

@@ -71,6 +71,8 @@ struct LockRig {
     // Runs the configuration load as the options dialog's creation does.
     void load() { engine.LoadLockConfiguration(); }
     std::string cfgBytes() const;
+    // Two monitors and a target window; the mode selected, confirmed and locked (not yet ticked).
+    void lockInMode(int mode);
 
     static constexpr const char* kProgramDir = "C:\\Prog\\";
     int64_t now = 0;
