@@ -83,17 +83,8 @@ public:
     // The primary screen's work area in 96-DPI units, for centring forms.
     virtual Rect screenWorkArea() = 0;
     // The size of a one-line text in a font, in 96-DPI units, for controls sized to their
-    // caption. A backend with a screen measures; this default estimates: half the font's height
-    // a character, the whole height for a wide (East Asian) one.
-    virtual Size textExtent(std::string_view utf8, const Font& font) {
-        int width = 0;
-        for (const char ch : utf8) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if ((byte & 0xC0) == 0x80) continue;  // continues a character
-            width += byte >= 0xE3 ? font.height : (font.height + 1) / 2;
-        }
-        return {width, utf8.empty() ? 0 : font.height};
-    }
+    // caption.
+    virtual Size textExtent(std::string_view utf8, const Font& font) = 0;
     // Wakes a loop waiting in runUntil so that it tests done() again.
     virtual void wake() = 0;
 };

@@ -44,6 +44,12 @@ void Form::controlRemoved(Control& c) {
     if (peer_) peer_->controlRemoved(c);
 }
 
+void Form::create() {
+    if (created_) return;
+    created_ = true;
+    if (onCreate) app_.handle(onCreate);
+}
+
 void Form::show() {
     if (visible()) {
         bringToFront();

@@ -54,6 +54,11 @@ public:
     Button* defaultButton() const;
     Button* cancelButton() const;
 
+    // Runs the form's creation handler once, after the program has wired the form to what it
+    // uses (the constructor only builds the controls). An exception goes to the error box.
+    void create();
+
+    std::function<void()> onCreate;
     std::function<void()> onShow;
     std::function<void()> onHide;
     std::function<void()> onActivate;
@@ -87,6 +92,7 @@ private:
     Control* focused_ = nullptr;
     bool modal_ = false;
     bool placed_ = false;  // centred once, then left where it was
+    bool created_ = false;
     int modalResult_ = kModalNone;
 };
 

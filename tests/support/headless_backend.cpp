@@ -67,6 +67,16 @@ public:
 
 }  // namespace
 
+Size HeadlessBackend::textExtent(std::string_view utf8, const Font& font) {
+    int width = 0;
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0) == 0x80) continue;  // continues a character
+        width += byte >= 0xE3 ? font.height : (font.height + 1) / 2;
+    }
+    return {width, utf8.empty() ? 0 : font.height};
+}
+
 HeadlessBackend::HeadlessBackend() = default;
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -25,6 +25,10 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
+    // With no screen to measure on, a guess: half the font's height a character, the whole
+    // height for a wide (East Asian) one.
+    Size textExtent(std::string_view utf8, const Font& font) override;
+
     // --- the virtual clock ---
     int64_t now() const { return now_; }
     // Lets ms milliseconds pass, firing every timer that falls due, in time order.
