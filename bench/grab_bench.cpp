@@ -2,9 +2,7 @@
 // snapshot with the same frame: the cost follows the frame, not the picture.
 #include <benchmark/benchmark.h>
 
-#include "app/program.h"
 #include "area/grab_form.h"
-#include "area/grab_screen.h"
 #include "support/fake_desktop.h"
 #include "support/headless_backend.h"
 
@@ -21,30 +19,23 @@ void BM_AreaSelectionMove(benchmark::State& state) {
         monitors.push_back({x, 0, std::min(x + 3840, width), height});
     desk.setMonitors(monitors);
     ui::test::HeadlessApp headless;
-    headless.backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
-    headless.backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
-    Program program(desk.desktop(), headless.app, {});
-    if (!program.start()) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    TfGrab& grab = *program.fGrab;
-    const ui::Bitmap snapshot = GrabScreen(desk.desktop(), DesktopSpan(desk));
-    grab.DesktopSnapshot = &snapshot;
-    grab.show();
-    if (grab.ImageGrab.picture().width() != width) state.SkipWithError("no snapshot shown");
-
-    // The same 1000 x 700 frame on both pictures, its corner moving by one pixel.
-    grab.ImageGrab.userMouseDown(ui::MouseButton::Left, {200, 100});
-    grab.ImageGrab.userMouseMove({1200, 800});
-    bool flip = false;
-    for (auto _ : state) {
-        flip = !flip;
-        grab.ImageGrab.userMouseMove({flip ? 1201 : 1200, flip ? 801 : 800});
-        benchmark::DoNotOptimize(grab.ImageGrab.picture().pixels().data());
-    }
-    grab.hide();
-    grab.DesktopSnapshot = nullptr;
+    TfGrab grab(desk, desk);
+    grab.create();
+    // The user drags inside the window's modal showing, on the snapshot it took.
+    headless.backend.onModal(grab, [&](ui::Form&) {
+        if (grab.ImageGrab.picture().width() != width) state.SkipWithError("no snapshot shown");
+        // The same 1000 x 700 frame on both pictures, its corner moving by one pixel.
+        grab.ImageGrab.userMouseDown(ui::MouseButton::Left, {200, 100});
+        grab.ImageGrab.userMouseMove({1200, 800});
+        bool flip = false;
+        for (auto _ : state) {
+            flip = !flip;
+            grab.ImageGrab.userMouseMove({flip ? 1201 : 1200, flip ? 801 : 800});
+            benchmark::DoNotOptimize(grab.ImageGrab.picture().pixels().data());
+        }
+        grab.bbCancel.userClick();
+    });
+    grab.selectArea();
     state.counters["picture_MB"] = static_cast<double>(width) * height * 4 / (1 << 20);
 }
 BENCHMARK(BM_AreaSelectionMove)

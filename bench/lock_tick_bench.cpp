@@ -12,7 +12,7 @@ void BM_LockTick(benchmark::State& state) {
     rig.lockInMode(mode);
     rig.desk.moveMouse({700, 500});
     for (auto _ : state) {
-        rig.engine.Timer1Timer();
+        rig.engine.tick();
         // Keep the record from growing without end: it is the fake's, not the engine's.
         if (rig.desk.clipCalls.size() > 60000) rig.desk.clipCalls.clear();
     }

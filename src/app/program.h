@@ -1,4 +1,5 @@
-// The whole program: its windows, created once in a fixed order and kept until the end.
+// The whole program: the one place that knows every window. It builds the lock engine and the
+// windows, created once in a fixed order and kept until the end, and wires who tells whom.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace veltrum {
 
+class LockEngine;
 class TStartForm;
 class Tfmain;
 class TfGrab;
@@ -31,21 +33,27 @@ public:
     // runs (it was brought to the front) and nothing was created.
     bool start();
     // The message loop, until the exit.
-    void run() { app.run(); }
+    void run() { app_.run(); }
 
-    Desktop desktop;
-    ui::Application& app;
-    ProgramOptions options;
-    std::string exePath;
-    std::string programDir;  // with its trailing separator
+    const std::string& exePath() const { return exePath_; }
+    const std::string& programDir() const { return programDir_; }
 
-    // One instance per window, in the order of creation (and destroyed in reverse).
+    // The lock engine, and one instance per window in the order of creation (destroyed in
+    // reverse, the engine last). Empty until start() has created them.
+    std::unique_ptr<LockEngine> engine;
     std::unique_ptr<TStartForm> StartForm;
     std::unique_ptr<Tfmain> fmain;
     std::unique_ptr<TfGrab> fGrab;
     std::unique_ptr<Tfmessage> fmessage;
     std::unique_ptr<TfClose> fClose;
     std::unique_ptr<TfRisiOkno> fRisiOkno;
+
+private:
+    Desktop desktop_;
+    ui::Application& app_;
+    ProgramOptions options_;
+    std::string exePath_;
+    std::string programDir_;  // with its trailing separator
 };
 
 // The folder part of a full path, with its trailing separator.

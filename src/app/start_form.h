@@ -1,8 +1,12 @@
 // The tray form: never shown; it owns the tray icon and its menu, the lock engine and its timer.
 #pragma once
 
-#include "app/program.h"
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "lock/lock_engine.h"
+#include "platform/desktop.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 #include "ui/timer.h"
@@ -17,9 +21,21 @@ inline constexpr const char* kProductListFile = "oaps.dat";
 // The application's icon in the executable's resources.
 inline constexpr int kAppIconResource = 1;
 
+// The services and places the tray form uses.
+struct TrayContext {
+    Shell& shell;
+    Files& files;
+    InstanceGuard& instances;
+    std::string exePath;
+    std::string programDir;  // with its trailing separator
+    std::string website;     // the maker's web site
+};
+
 class TStartForm : public ui::Form, public LockHost {
 public:
-    explicit TStartForm(Program& program);
+    // The program attaches the form to the engine as its host: the form's icon shows the engine's
+    // hints and its timer drives the engine's tick.
+    TStartForm(LockEngine& engine, TrayContext context);
     ~TStartForm() override;
 
     ui::PopupMenu popupA{"popupA"};
@@ -39,16 +55,19 @@ public:
     ui::MenuItem& Close1;
     ui::TrayIcon cti;
     ui::Timer Timer1{kLockTickMs, false};
-    LockEngine engine;
+
+    // Lets the user draw an area on a picture of the desktop: the rectangle, or nothing when the
+    // user cancelled. Wired by the program to the area selection window.
+    std::function<std::optional<Rect>()> drawArea;
 
     void FormCreate();
     void FormCloseQuery(bool& canClose);
     void FormClose();
     void popupAPopup();
     void ctiClick();
-    void SelectareaLock1Click();
-    void LockKurzorClick() { engine.LockKurzorClick(); }
-    void Setcursorarea1Click();
+    // Select area and lock: the user draws an area and the cursor is locked to it at once.
+    void selectAreaAndLock();
+    void LockKurzorClick() { engine_.toggle(); }
     void loadAtStartUpClick();
     void VisittheVeltrumToolswebsite1Click();
     void Close1Click() { close(); }
@@ -59,11 +78,13 @@ public:
     void startTimer() override { Timer1.setEnabled(true); }
     void stopTimer() override { Timer1.setEnabled(false); }
     void processPendingMessages() override;
+    void tellAreaTooSmall() override;
 
     int32_t displayOptions() const { return displayOptions_; }
 
 private:
-    Program& program_;
+    LockEngine& engine_;
+    TrayContext context_;
     int32_t displayOptions_ = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/start_form.h"
 #include "area/grab_screen.h"
+#include "ui/form.h"
 
 namespace veltrum {
 
@@ -53,7 +53,8 @@ std::array<Rect, 4> frameStrips(Point a, Point b) {
     }};
 }
 
-TfGrab::TfGrab(Program& program) : ui::Form("fGrab"), program_(program) {
+TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
+    : ui::Form("fGrab"), screens_(screens), capture_(capture) {
     setCaption("选定区域");
     borderStyle = ui::BorderStyle::None;
     topMost = true;
@@ -97,11 +98,19 @@ TfGrab::TfGrab(Program& program) : ui::Form("fGrab"), program_(program) {
     };
 }
 
-LockConfiguration& TfGrab::config() const { return program_.StartForm->engine.config(); }
+std::optional<Rect> TfGrab::selectArea() {
+    // The picture is taken before the window covers the desktop, at the span of the monitors.
+    ui::Bitmap snapshot = GrabScreen(capture_, screens_, DesktopSpan(screens_));
+    DesktopSnapshot = &snapshot;
+    const int result = showModal();
+    DesktopSnapshot = nullptr;
+    if (result != ui::kModalOk) return std::nullopt;
+    return lastDrawn_;
+}
 
 void TfGrab::FormActivate() {
     activated_ = true;
-    const Size span = DesktopSpan(program_.desktop.screens);
+    const Size span = DesktopSpan(screens_);
     setBounds(0, 0, span.width, span.height);
     ImageGrab.setPicture(DesktopSnapshot ? *DesktopSnapshot : ui::Bitmap());
     outlineShown_ = false;
@@ -122,15 +131,14 @@ void TfGrab::toggleOutline() {
 
 Point TfGrab::pressPoint() const {
     // Without a press yet, the first corner of the last drawing stands for it.
-    const Rect& a = config().DrawnArea;
-    return lastPress_.value_or(Point{a.left, a.top});
+    return lastPress_.value_or(Point{lastDrawn_.left, lastDrawn_.top});
 }
 
 void TfGrab::ImageGrabMouseDown(ui::MouseButton, Point p) {
     // A second button pressed during a drag starts again: the outline so far goes.
     if (outlineShown_) toggleOutline();
     // The press stays with the window until the release: a drawing cancelled half-way must not
-    // leave half a rectangle in the pending area that the options dialog's OK would take.
+    // leave half a rectangle behind as the window's answer.
     lastPress_ = p;
     label2.setCaption(pointText(p) + "  :  " + pointText(p));
     DragStart = p;
@@ -155,7 +163,7 @@ void TfGrab::ImageGrabMouseMove(Point p) {
 
 void TfGrab::ImageGrabMouseUp(ui::MouseButton, Point p) {
     Dragging = false;
-    Rect& a = config().DrawnArea;
+    Rect& a = lastDrawn_;
     const Point start = pressPoint();
     a = {start.x, start.y, p.x, p.y};
     if (p.x < a.left) {
@@ -166,7 +174,6 @@ void TfGrab::ImageGrabMouseUp(ui::MouseButton, Point p) {
         a.bottom = a.top;
         a.top = p.y;
     }
-    config().DrawnAreaFresh = true;
     setModalResult(ui::kModalOk);
 }
 

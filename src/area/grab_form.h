@@ -1,14 +1,12 @@
 // The area selection window: a borderless window over the monitors that shows a frozen picture of
-// the desktop and lets the user drag a rectangle on it with the mouse. The rectangle ends up in
-// the lock configuration's DrawnArea, in screen pixels.
+// the desktop and lets the user drag a rectangle on it with the mouse. Its showing returns the
+// rectangle in screen pixels, or nothing when the user cancelled.
 #pragma once
 
+#include <array>
 #include <optional>
 
-#include <array>
-
-#include "app/program.h"
-#include "lock/lock_engine.h"
+#include "platform/desktop.h"
 #include "ui/bitmap.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -24,7 +22,7 @@ std::array<Rect, 4> frameStrips(Point a, Point b);
 
 class TfGrab : public ui::Form {
 public:
-    explicit TfGrab(Program& program);
+    TfGrab(Screens& screens, ScreenCapture& capture);
 
     ui::Image ImageGrab{this, "ImageGrab"};
     ui::Panel Panel1{this, "Panel1"};
@@ -32,9 +30,10 @@ public:
     ui::Bevel label2Border{&label2, "label2Border"};
     ui::Button bbCancel{this, "bbCancel"};
 
-    // The snapshot the window shows: set by the caller before it shows the window, cleared by it
-    // after the window closed. The window copies it into its picture when it is activated.
-    const ui::Bitmap* DesktopSnapshot = nullptr;
+    // Takes a snapshot of the desktop, shows it modally and lets the user draw on it. The drawn
+    // rectangle, normalised (left <= right, top <= bottom), or nothing after Esc or the close box.
+    // The snapshot is released when the window has closed.
+    std::optional<Rect> selectArea();
 
     void FormActivate();
     void ImageGrabMouseDown(ui::MouseButton button, Point p);
@@ -46,16 +45,20 @@ public:
     Point dragEnd() const { return DragEnd; }
 
 private:
-    LockConfiguration& config() const;
     // Inverts the frame DragStart-DragEnd and repaints the strips it touches.
     void toggleOutline();
 
-    Program& program_;
+    Screens& screens_;
+    ScreenCapture& capture_;
+    // The snapshot of the showing under way; the window copies it into its picture when it is
+    // activated.
+    const ui::Bitmap* DesktopSnapshot = nullptr;
     bool Dragging = false;
     Point DragStart;
     Point DragEnd;
     Point pressPoint() const;
     std::optional<Point> lastPress_;  // the last press on the image, in any showing
+    Rect lastDrawn_;                  // the rectangle of the last drawing
     bool outlineShown_ = false;  // the frame DragStart-DragEnd is on the picture
     bool activated_ = false;     // activated during this showing
 };

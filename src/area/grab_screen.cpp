@@ -30,13 +30,8 @@ ui::Bitmap GrabScreen(ScreenCapture& capture, Size size) {
     return picture;
 }
 
-ui::Bitmap GrabScreen(const Desktop& desktop, Size span) {
-    return GrabScreen(desktop.capture, {span.width, desktop.screens.primaryScreenSize().height});
-}
-
-ui::Bitmap GrabScreenForPicker(const Desktop& desktop) {
-    const Rect v = desktop.screens.virtualScreen();
-    return GrabScreen(desktop.capture, {v.width(), v.height()});
+ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span) {
+    return GrabScreen(capture, {span.width, screens.primaryScreenSize().height});
 }
 
 }  // namespace veltrum

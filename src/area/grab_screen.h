@@ -12,9 +12,7 @@ namespace veltrum {
 Size DesktopSpan(Screens& screens);
 
 // The area selection's snapshot: the span's width by the primary screen's height.
-ui::Bitmap GrabScreen(const Desktop& desktop, Size span);
-// The window picker's snapshot: the virtual screen's width by its height.
-ui::Bitmap GrabScreenForPicker(const Desktop& desktop);
+ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span);
 
 // The copy itself: width x height screen pixels into a new picture; black where the copy failed.
 ui::Bitmap GrabScreen(ScreenCapture& capture, Size size);

@@ -1,8 +1,6 @@
 #include "area/options_dialog.h"
 
-#include "app/start_form.h"
 #include "settings/settings_files.h"
-#include "ui/application.h"
 
 namespace veltrum {
 
@@ -26,7 +24,12 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
            std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
 }
 
-Tfmain::Tfmain(Program& program) : ui::Form("fmain"), program_(program) {
+Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir)
+    : ui::Form("fmain"),
+      engine_(engine),
+      screens_(screens),
+      files_(files),
+      programDir_(std::move(programDir)) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
@@ -76,27 +79,30 @@ Tfmain::Tfmain(Program& program) : ui::Form("fmain"), program_(program) {
     onActivate = [this] { FormActivate(); };
     onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     Timer1.onTimer = [this] { Timer1Timer(); };
-    engine().attachOptionsDialog(*this);
-    ui::app().handle([this] { FormCreate(); });
+    onCreate = [this] { FormCreate(); };
 }
-
-LockEngine& Tfmain::engine() const { return program_.StartForm->engine; }
 
 ui::CheckBox* Tfmain::modeBox(int mode) {
     ui::CheckBox* boxes[kModeCount] = {&RB0, &RB1, &RB2, &RB3};
     return mode >= 0 && mode < kModeCount ? boxes[mode] : nullptr;
 }
 
+void Tfmain::open() {
+    Timer1.setEnabled(true);
+    engine_.suspendForOptions();
+    show();
+}
+
 void Tfmain::FormCreate() {
     PrikaziKoordinate();
-    // The load ends with the OK step and the closing steps, although the dialog never showed.
-    engine().LoadLockConfiguration();
+    // The load ends as an OK and a close do, although the dialog never showed.
+    engine_.loadConfiguration();
     Timer1.setEnabled(false);
     showConfiguration();
 }
 
 void Tfmain::showConfiguration() {
-    const LockConfiguration& c = engine().config();
+    const LockConfiguration& c = engine_.config();
     for (int mode = 0; mode < kModeCount; ++mode) modeBox(mode)->setChecked(c.modeFlags[mode]);
     rb4.setChecked(c.unlockButtonOption);
     Label1.setCaption(c.chosenApplication);
@@ -105,43 +111,41 @@ void Tfmain::showConfiguration() {
 
 void Tfmain::FormActivate() {
     if (visible()) bringToFront();
-    LockConfiguration& c = engine().config();
-    c.ModeConfirmed = false;
+    // The mode must be confirmed again: a lock running meanwhile ends at its next tick.
+    engine_.optionsActivated();
     PrikaziKoordinate();
     Timer1.setEnabled(true);
-    c.EnforceAllowed = false;
-    const int monitors = program_.desktop.screens.monitorCount();
+    const int monitors = screens_.monitorCount();
     RB1.setVisible(monitors >= 1);
     RB2.setVisible(monitors >= 2);
-    program_.desktop.screens.releaseCursor();
     showConfiguration();
 }
 
 void Tfmain::FormCloseQuery(bool& canClose) {
     Timer1.setEnabled(false);
-    engine().FinishConfiguration();
+    engine_.finishConfiguration();
     canClose = true;
 }
 
 void Tfmain::RBClick(int mode) {
-    engine().SelectMode(mode);
+    engine_.selectMode(mode);
     showConfiguration();
 }
 
-void Tfmain::rb4Click() { engine().config().unlockButtonOption = rb4.checked(); }
+void Tfmain::rb4Click() { engine_.setUnlockButtonOption(rb4.checked()); }
 
 void Tfmain::XiButton4Click() {
-    engine().ConfirmMode();
+    engine_.confirmMode();
     close();
 }
 
 void Tfmain::Timer1Timer() {
-    if (visible()) program_.desktop.screens.releaseCursor();
+    // Another program may confine the cursor while the dialog is open: the user must reach it.
+    if (visible()) screens_.releaseCursor();
 }
 
 void Tfmain::PrikaziKoordinate() {
-    const XyRect xy = CfgFile(program_.desktop.files, program_.programDir)
-                          .xy(program_.desktop.screens.primaryScreenSize());
+    const XyRect xy = CfgFile(files_, programDir_).xy(screens_.primaryScreenSize());
     Label6.setCaption(selectionText(xy.x1, xy.y1, xy.x2, xy.y2));
 }
 

@@ -2,8 +2,10 @@
 // loads the configuration; shown from the tray menu.
 #pragma once
 
-#include "app/program.h"
+#include <string>
+
 #include "lock/lock_engine.h"
+#include "platform/desktop.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -12,7 +14,9 @@ namespace veltrum {
 
 class Tfmain : public ui::Form, public OptionsDialogView {
 public:
-    explicit Tfmain(Program& program);
+    // The rectangle it shows is read from Veltrum.cfg in the program directory (with its trailing
+    // separator). The program attaches the dialog to the engine as its options view.
+    Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir);
 
     ui::Panel Panel11{this, "Panel11"};
     ui::Panel Panel1{this, "Panel1"};  // the content area
@@ -29,6 +33,10 @@ public:
     ui::Button XiButton4{this, "XiButton4"};
     ui::Timer Timer1{250, true};
 
+    // The tray menu's options command: the cursor is free and no lock is enforced while the
+    // dialog is open.
+    void open();
+
     void FormCreate();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
@@ -38,24 +46,26 @@ public:
     void Timer1Timer();
     // The selection label from the rectangle stored in Veltrum.cfg.
     void PrikaziKoordinate();
-    // The boxes and the label show the lock configuration.
-    void showConfiguration();
 
     // The hidden holders of the start-up rectangle: x1, x2, y1, y2, 16 bits each.
-    int16_t ud1() const { return engine().config().startupXy[0]; }
-    int16_t UD2() const { return engine().config().startupXy[1]; }
-    int16_t UD3() const { return engine().config().startupXy[2]; }
-    int16_t UD4() const { return engine().config().startupXy[3]; }
+    int16_t ud1() const { return engine_.config().startupXy[0]; }
+    int16_t UD2() const { return engine_.config().startupXy[1]; }
+    int16_t UD3() const { return engine_.config().startupXy[2]; }
+    int16_t UD4() const { return engine_.config().startupXy[3]; }
 
     // OptionsDialogView
     void showDialog() override { show(); }
     bool dialogVisible() const override { return visible(); }
+    // The boxes and the label show the lock configuration.
+    void showConfiguration() override;
 
 private:
-    LockEngine& engine() const;
     ui::CheckBox* modeBox(int mode);
 
-    Program& program_;
+    LockEngine& engine_;
+    Screens& screens_;
+    Files& files_;
+    std::string programDir_;
 };
 
 // "Selection: x1, y1 ;  width x height"

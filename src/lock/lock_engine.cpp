@@ -6,19 +6,33 @@ namespace veltrum {
 
 namespace {
 
-constexpr std::string_view kLockedHints[kModeCount] = {
-    "User defined [Locked]", "Monitor 1 [Locked]", "Monitor 2 [Locked]",
-    "Windows application [Locked]"};
-constexpr std::string_view kLockedLowHints[kModeCount] = {
-    "User defined [locked]", "Monitor 1 [locked]", "Monitor 2 [locked]",
-    "Windows application [locked]"};
-constexpr std::string_view kUnlockedHints[kModeCount] = {
-    "User defined [Unlocked]", "Monitor 1 [Unlocked]", "Monitor 2 [Unlocked]",
-    "Windows application [Unlocked]"};
+// The tray hints, one row per occasion, one column per mode. The blanks inside the brackets
+// belong to the shortcuts' texts.
+enum HintRow { kLockedRow, kLockedLowRow, kUnlockedRow, kLockShortcutRow, kUnlockShortcutRow };
+constexpr std::string_view kHints[][kModeCount] = {
+    {"User defined [Locked]", "Monitor 1 [Locked]", "Monitor 2 [Locked]",
+     "Windows application [Locked]"},
+    {"User defined [locked]", "Monitor 1 [locked]", "Monitor 2 [locked]",
+     "Windows application [locked]"},
+    {"User defined [Unlocked]", "Monitor 1 [Unlocked]", "Monitor 2 [Unlocked]",
+     "Windows application [Unlocked]"},
+    {"User defined [ Lock ]", "Monitor 1 [ Lock ]", "Monitor 2 [ Lock ]",
+     "Windows application [ Lock ]"},
+    {"User defined [ Unlock ]", "Monitor 1 [ Unlock ]", "Monitor 2 [ Unlock ]",
+     "Windows application [ Unlock ]"},
+};
 
 bool validMode(int mode) { return mode >= 0 && mode < kModeCount; }
 
 // Stand-ins until the windows attach themselves: the engine never checks for a missing window.
+class NoHost final : public LockHost {
+public:
+    void setHint(std::string_view) override {}
+    void startTimer() override {}
+    void stopTimer() override {}
+    void processPendingMessages() override {}
+    void tellAreaTooSmall() override {}
+};
 class NoUnlockButton final : public UnlockButtonView {
 public:
     void moveButton(Point) override {}
@@ -30,15 +44,21 @@ class NoOptionsDialog final : public OptionsDialogView {
 public:
     void showDialog() override {}
     bool dialogVisible() const override { return false; }
+    void showConfiguration() override {}
 };
+NoHost noHost;
 NoUnlockButton noUnlockButton;
 NoOptionsDialog noOptionsDialog;
 
+std::string_view hint(HintRow row, int mode) { return validMode(mode) ? kHints[row][mode] : ""; }
+
 }  // namespace
 
-std::string_view lockedHint(int mode) { return validMode(mode) ? kLockedHints[mode] : ""; }
-std::string_view lockedHintLow(int mode) { return validMode(mode) ? kLockedLowHints[mode] : ""; }
-std::string_view unlockedHint(int mode) { return validMode(mode) ? kUnlockedHints[mode] : ""; }
+std::string_view lockedHint(int mode) { return hint(kLockedRow, mode); }
+std::string_view lockedHintLow(int mode) { return hint(kLockedLowRow, mode); }
+std::string_view unlockedHint(int mode) { return hint(kUnlockedRow, mode); }
+std::string_view lockShortcutHint(int mode) { return hint(kLockShortcutRow, mode); }
+std::string_view unlockShortcutHint(int mode) { return hint(kUnlockShortcutRow, mode); }
 
 int LockConfiguration::selectedMode() const {
     for (int m = kModeCount - 1; m >= 0; --m) {
@@ -47,16 +67,21 @@ int LockConfiguration::selectedMode() const {
     return -1;
 }
 
-LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files, LockHost& host)
+LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files,
+                       std::string programDir)
     : screens_(screens),
       windows_(windows),
       files_(files),
-      host_(host),
+      host_(&noHost),
       button_(&noUnlockButton),
-      options_(&noOptionsDialog) {}
+      options_(&noOptionsDialog),
+      programDir_(std::move(programDir)) {
+    const Size primary = screens_.primaryScreenSize();
+    cfg_.LockArea = {0, 0, primary.width, primary.height};
+}
 
-void LockEngine::LoadLockConfiguration() {
-    Hintaj();
+void LockEngine::loadConfiguration() {
+    refreshHint();
     {
         CfgFile file(files_, programDir_);
         const XyRect xy = file.xy(screens_.primaryScreenSize());
@@ -83,18 +108,42 @@ void LockEngine::LoadLockConfiguration() {
                 break;  // any other value selects no mode
         }
     }
-    ConfirmMode();
-    FinishConfiguration();
+    // Whatever the file held, the load ends as an OK and a close of the options dialog do.
+    confirmMode();
+    finishConfiguration();
 }
 
-void LockEngine::SelectMode(int mode) {
+void LockEngine::selectMode(int mode) {
     if (!validMode(mode)) return;
     cfg_.ModeConfirmed = false;
     cfg_.modeFlags = {};
     cfg_.modeFlags[mode] = true;
 }
 
-void LockEngine::ConfirmMode() {
+void LockEngine::setUnlockButtonOption(bool on) { cfg_.unlockButtonOption = on; }
+
+void LockEngine::recordDrawing(const Rect& drawn) {
+    cfg_.DrawnArea = drawn;
+    cfg_.DrawnAreaFresh = true;
+}
+
+void LockEngine::chooseWindow(WindowHandle window, std::string application) {
+    cfg_.TargetWindow = window;
+    cfg_.chosenApplication = std::move(application);
+}
+
+void LockEngine::suspendForOptions() {
+    screens_.releaseCursor();
+    cfg_.EnforceAllowed = false;
+}
+
+void LockEngine::optionsActivated() {
+    cfg_.ModeConfirmed = false;
+    cfg_.EnforceAllowed = false;
+    screens_.releaseCursor();
+}
+
+void LockEngine::confirmMode() {
     cfg_.ModeConfirmed = true;
     const int mode = cfg_.selectedMode();
     cfg_.currentMode = mode < 0 ? kUserDefined : mode;
@@ -106,41 +155,101 @@ void LockEngine::ConfirmMode() {
     }
 }
 
-void LockEngine::FinishConfiguration() {
-    Hintaj();
+void LockEngine::finishConfiguration() {
+    refreshHint();
     cfg_.EnforceAllowed = true;
     CfgFile(files_, programDir_).writeUnlock(cfg_.unlockButtonOption ? 1 : 0);
 }
 
-void LockEngine::LockKurzorClick() {
+void LockEngine::saveStartMode() {
+    const auto& flags = cfg_.modeFlags;
+    // The application mode is not kept: its window does not outlive the session.
+    CfgFile(files_, programDir_).writeStart(flags[kMonitor2] ? 2 : flags[kMonitor1] ? 1 : 0);
+}
+
+void LockEngine::release() {
+    button_->hideButton();
+    cfg_.locked = false;
+    screens_.releaseCursor();
+}
+
+void LockEngine::toggle() {
     const int mode = cfg_.selectedMode();
     if (mode < 0) {
         // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
-        button_->hideButton();
-        cfg_.locked = false;
-        screens_.releaseCursor();
+        release();
         return;
     }
     if (cfg_.locked) {
         button_->hideButton();
         cfg_.locked = false;
-        host_.setHint(unlockedHint(mode));
-        host_.stopTimer();
+        host_->setHint(unlockedHint(mode));
+        host_->stopTimer();
         screens_.releaseCursor();
     } else {
         // The first confinement comes with the first tick.
-        host_.setHint(lockedHint(mode));
+        host_->setHint(lockedHint(mode));
         cfg_.locked = true;
-        host_.startTimer();
+        host_->startTimer();
     }
 }
 
-void LockEngine::Hintaj() {
-    if (!validMode(cfg_.currentMode)) return;
-    host_.setHint(cfg_.locked ? lockedHintLow(cfg_.currentMode) : unlockedHint(cfg_.currentMode));
+void LockEngine::lock() {
+    const int mode = cfg_.selectedMode();
+    if (mode < 0) {
+        cfg_.locked = false;
+        screens_.releaseCursor();
+        return;
+    }
+    // Already locked: the same hint again, and the running timer keeps its phase.
+    host_->setHint(lockShortcutHint(mode));
+    cfg_.locked = true;
+    host_->startTimer();
 }
 
-void LockEngine::Timer1Timer() {
+void LockEngine::unlock() {
+    button_->hideButton();
+    const int mode = cfg_.selectedMode();
+    cfg_.locked = false;
+    screens_.releaseCursor();
+    if (mode < 0) return;  // the timer stops at its next tick, the hint stays
+    host_->setHint(unlockShortcutHint(mode));
+    host_->stopTimer();
+}
+
+AreaLock LockEngine::lockToArea(const Rect& drawn) {
+    recordDrawing(drawn);
+    // Saved first: the next start brings the area back even when it is not locked to now.
+    CfgFile(files_, programDir_).writeXy(drawn);
+    cfg_.modeFlags[kUserDefined] = true;
+    cfg_.LockArea = drawn;
+    const Rect& a = cfg_.LockArea;
+    const bool tooSmall = int64_t{a.right} < int64_t{a.left} + kSmallestArea ||
+                          int64_t{a.bottom} < int64_t{a.top} + kSmallestArea;
+    if (tooSmall) {
+        // Told while the mode selected before still holds the cursor, so that a lock that is on
+        // leaves room to reach the message.
+        host_->tellAreaTooSmall();
+    } else {
+        // Confined at once; the toggle names the mode the flags select now, a higher mode still
+        // set from before included, and unlocks when a lock was on.
+        screens_.confineCursor(cfg_.LockArea);
+        toggle();
+    }
+    // The user-defined area is the selected mode from now on; the confirmed mode stays, so the
+    // hint still names the mode confirmed last.
+    cfg_.modeFlags = {};
+    cfg_.modeFlags[kUserDefined] = true;
+    options_->showConfiguration();
+    return tooSmall ? AreaLock::TooSmall : AreaLock::Toggled;
+}
+
+void LockEngine::refreshHint() {
+    if (!validMode(cfg_.currentMode)) return;
+    host_->setHint(cfg_.locked ? lockedHintLow(cfg_.currentMode) : unlockedHint(cfg_.currentMode));
+}
+
+void LockEngine::tick() {
     // Mode 3 dispatches pending messages inside the tick; a timer message among them must not
     // start a second tick inside this one.
     if (inTick_) return;
@@ -158,12 +267,12 @@ void LockEngine::Timer1Timer() {
             screens_.releaseCursor();
         }
         cfg_.locked = false;
-        Hintaj();
+        refreshHint();
         options_->showDialog();
     }
     if (options_->dialogVisible()) cfg_.EnforceAllowed = false;
     if (!cfg_.locked) {
-        host_.stopTimer();
+        host_->stopTimer();
         return;
     }
     if (!cfg_.EnforceAllowed) return;
@@ -194,7 +303,7 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
         }
         case kApplication: {
             const auto rect = windows_.windowRect(cfg_.TargetWindow);
-            host_.processPendingMessages();
+            host_->processPendingMessages();
             if (!rect) {
                 windowLost();
                 return false;
@@ -223,8 +332,8 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
 void LockEngine::endLockFromTick(std::string_view hint) {
     cfg_.locked = false;
     button_->hideButton();
-    host_.setHint(hint);
-    host_.stopTimer();
+    host_->setHint(hint);
+    host_->stopTimer();
     screens_.releaseCursor();
 }
 
@@ -233,10 +342,11 @@ void LockEngine::windowLost() {
     cfg_.chosenApplication.clear();
     cfg_.modeFlags[kApplication] = false;
     button_->hideButton();
-    host_.setHint(kNoSelectionHint);
-    host_.stopTimer();
-    host_.processPendingMessages();
+    host_->setHint(kNoSelectionHint);
+    host_->stopTimer();
+    host_->processPendingMessages();
     screens_.releaseCursor();
+    options_->showConfiguration();
 }
 
 void LockEngine::offerUnlockButton(const Rect& r) {

@@ -29,10 +29,12 @@ class LockHost {
 public:
     virtual ~LockHost() = default;
     virtual void setHint(std::string_view text) = 0;
-    virtual void startTimer() = 0;  // kLockTickMs, calling Timer1Timer
+    virtual void startTimer() = 0;  // kLockTickMs, calling tick()
     virtual void stopTimer() = 0;
     // Dispatches pending window messages: other handlers may run, and may change the lock.
     virtual void processPendingMessages() = 0;
+    // Tells the user that a drawn area is too small to lock to (a message the user dismisses).
+    virtual void tellAreaTooSmall() = 0;
 };
 
 // The small padlock window that ends a lock.
@@ -51,6 +53,9 @@ public:
     virtual ~OptionsDialogView() = default;
     virtual void showDialog() = 0;  // not modal
     virtual bool dialogVisible() const = 0;
+    // The configuration changed outside the dialog (an area locked to, a window lost): its boxes
+    // and label show it again.
+    virtual void showConfiguration() = 0;
 };
 
 // The program-wide lock configuration and lock state.
@@ -79,49 +84,90 @@ struct LockConfiguration {
 
 // The hint texts of the tray icon.
 std::string_view lockedHint(int mode);     // "Monitor 1 [Locked]", written when a toggle locks
-std::string_view lockedHintLow(int mode);  // "Monitor 1 [locked]", written by Hintaj
+std::string_view lockedHintLow(int mode);  // "Monitor 1 [locked]", written by refreshHint
 std::string_view unlockedHint(int mode);   // "Monitor 1 [Unlocked]"
+std::string_view lockShortcutHint(int mode);    // "Monitor 1 [ Lock ]", the lock shortcut's
+std::string_view unlockShortcutHint(int mode);  // "Monitor 1 [ Unlock ]", the unlock shortcut's
 inline constexpr std::string_view kNoSelectionHint = "No selection [Unlocked]";
 
+// What a drawn area came to when the user asked to lock to it.
+enum class AreaLock {
+    Toggled,   // large enough: the lock was toggled with the area selected
+    TooSmall,  // narrower or lower than kSmallestArea: kept and saved, but not locked to
+};
+// An area narrower or lower than this many pixels is not locked to.
+inline constexpr int kSmallestArea = 10;
+
+// The lock rules, at the level of what the user does. Callers read the configuration through a
+// const view and change it only through these operations.
 class LockEngine {
 public:
-    LockEngine(Screens& screens, TopWindows& windows, Files& files, LockHost& host);
+    // The program directory holds Veltrum.cfg, with its trailing separator. The user-defined area
+    // starts as the whole primary screen.
+    LockEngine(Screens& screens, TopWindows& windows, Files& files, std::string programDir);
+    LockEngine(const LockEngine&) = delete;
+    LockEngine& operator=(const LockEngine&) = delete;
 
-    // The program directory holding Veltrum.cfg, with its trailing separator.
-    void setProgramDir(std::string dir) { programDir_ = std::move(dir); }
-    // The windows created after the tray form attach themselves when they exist.
+    // The windows around the engine attach themselves as they are created; until then the engine
+    // talks to stand-ins that do nothing.
+    void attachHost(LockHost& host) { host_ = &host; }
     void attachUnlockButton(UnlockButtonView& button) { button_ = &button; }
     void attachOptionsDialog(OptionsDialogView& options) { options_ = &options; }
 
-    LockConfiguration& config() { return cfg_; }
     const LockConfiguration& config() const { return cfg_; }
     bool locked() const { return cfg_.locked; }
 
-    // Reads the lock configuration from Veltrum.cfg, selects a mode and confirms it.
-    void LoadLockConfiguration();
-    // A click on one of the options dialog's mode boxes.
-    void SelectMode(int mode);
-    // The options dialog's OK: the selected flag becomes the current mode.
-    void ConfirmMode();
+    // Start-up: reads the lock configuration from Veltrum.cfg, selects a mode and confirms it,
+    // then finishes as a close of the options dialog does.
+    void loadConfiguration();
+
+    // The tray menu's lock item, the unlock button and the toggle shortcut: lock if unlocked,
+    // unlock if locked. The first confinement comes with the first tick.
+    void toggle();
+    // The explicit lock and unlock shortcuts: they never toggle, and name the mode in hints of
+    // their own.
+    void lock();
+    void unlock();
+    // Select area and lock: the drawn rectangle is saved to [Xy] and becomes the user-defined
+    // area; when it is large enough the cursor is confined to it at once and the lock toggles.
+    AreaLock lockToArea(const Rect& drawn);
+
+    // The options dialog. Opening it frees the cursor and holds enforcement off while it is open;
+    // its activation withdraws the confirmation, so a lock running meanwhile ends at its next tick.
+    void suspendForOptions();
+    void optionsActivated();
+    void selectMode(int mode);
+    void setUnlockButtonOption(bool on);
+    // A rectangle drawn from the options dialog: the next confirmation in the user-defined mode
+    // takes it.
+    void recordDrawing(const Rect& drawn);
+    // The application window that the application mode locks to, and its executable.
+    void chooseWindow(WindowHandle window, std::string application);
+    // OK: the selected flag becomes the current mode.
+    void confirmMode();
     // Every close of the options dialog: hint, enforcement allowed, the unlock option saved.
-    void FinishConfiguration();
-    // Lock if unlocked, unlock if locked.
-    void LockKurzorClick();
+    void finishConfiguration();
+
+    // The exit: [Config] start keeps the selected monitor mode, or else the user-defined one.
+    void saveStartMode();
+
     // The timer's tick: re-apply the confinement.
-    void Timer1Timer();
+    void tick();
     // Sets the tray hint from the current mode and the lock flag.
-    void Hintaj();
+    void refreshHint();
 
 private:
     bool confineToMode(int mode, Rect& r);
     void endLockFromTick(std::string_view hint);
     void windowLost();
     void offerUnlockButton(const Rect& r);
+    // Ends a lock without touching hint or timer.
+    void release();
 
     Screens& screens_;
     TopWindows& windows_;
     Files& files_;
-    LockHost& host_;
+    LockHost* host_;
     UnlockButtonView* button_;
     OptionsDialogView* options_;
     std::string programDir_;

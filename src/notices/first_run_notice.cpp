@@ -15,7 +15,8 @@ ui::Font bold(ui::Font f) {
 
 }  // namespace
 
-Tfmessage::Tfmessage(Program& program) : ui::Form("fmessage"), program_(program) {
+Tfmessage::Tfmessage(Files& files, std::string programDir)
+    : ui::Form("fmessage"), files_(files), programDir_(std::move(programDir)) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
@@ -45,16 +46,16 @@ Tfmessage::Tfmessage(Program& program) : ui::Form("fmessage"), program_(program)
     bb1.modalResult = ui::kModalCancel;
     bb1.onClick = [this] { bb1Click(); };
 
-    ui::app().handle([this] { FormCreate(); });
+    onCreate = [this] { FormCreate(); };
 }
 
 void Tfmessage::FormCreate() {
-    if (AgCfgFile(program_.desktop.files, program_.programDir).optIkonAgain() == 1) return;
+    if (AgCfgFile(files_, programDir_).optIkonAgain() == 1) return;
     showModal();
 }
 
 void Tfmessage::bb1Click() {
-    AgCfgFile file(program_.desktop.files, program_.programDir);
+    AgCfgFile file(files_, programDir_);
     file.setOptIkonAgain(CheckBox1.checked() ? 1 : 0);
     file.flush();
     close();

@@ -3,7 +3,9 @@
 // not to see it again.
 #pragma once
 
-#include "app/program.h"
+#include <string>
+
+#include "platform/desktop.h"
 #include "ui/control.h"
 #include "ui/form.h"
 
@@ -11,7 +13,8 @@ namespace veltrum {
 
 class Tfmessage : public ui::Form {
 public:
-    explicit Tfmessage(Program& program);
+    // Its setting lives in Veltrumag.cfg in the program directory (with its trailing separator).
+    Tfmessage(Files& files, std::string programDir);
 
     ui::Image Image1{this, "Image1"};
     ui::Label Label1{this, "Label1"};
@@ -25,7 +28,8 @@ public:
     void bb1Click();
 
 private:
-    Program& program_;
+    Files& files_;
+    std::string programDir_;
 };
 
 }  // namespace veltrum

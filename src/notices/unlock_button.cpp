@@ -1,8 +1,6 @@
 #include "notices/unlock_button.h"
 
-#include "app/start_form.h"
 #include "notices/pictures.h"
-#include "ui/application.h"
 
 namespace veltrum {
 
@@ -14,7 +12,7 @@ constexpr Size kButtonSize{23, 26};
 
 }  // namespace
 
-TfClose::TfClose(Program& program) : ui::Form("fClose"), program_(program) {
+TfClose::TfClose(LockEngine& engine) : ui::Form("fClose"), engine_(engine) {
     borderStyle = ui::BorderStyle::None;
     topMost = true;
     toolWindow = true;  // no taskbar button
@@ -37,14 +35,14 @@ TfClose::TfClose(Program& program) : ui::Form("fClose"), program_(program) {
     SpeedButton1.setHint("解锁");
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
 
-    program_.StartForm->engine.attachUnlockButton(*this);
-    ui::app().handle([this] { FormCreate(); });
+    onCreate = [this] { FormCreate(); };
 }
 
 void TfClose::FormCreate() { setClientSize(kButtonSize); }
 
 void TfClose::SpeedButton1Click() {
-    program_.StartForm->engine.LockKurzorClick();
+    // Shown only while a lock is on, so the toggle unlocks.
+    engine_.toggle();
     close();
 }
 

@@ -3,7 +3,6 @@
 // lock. White is see-through, so only the padlock shows.
 #pragma once
 
-#include "app/program.h"
 #include "lock/lock_engine.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -12,7 +11,9 @@ namespace veltrum {
 
 class TfClose : public ui::Form, public UnlockButtonView {
 public:
-    explicit TfClose(Program& program);
+    // The button ends the engine's lock; the program attaches the window to the engine as its
+    // unlock button.
+    explicit TfClose(LockEngine& engine);
 
     ui::Button SpeedButton1{this, "SpeedButton1"};
 
@@ -26,7 +27,7 @@ public:
     bool buttonVisible() const override { return visible(); }
 
 private:
-    Program& program_;
+    LockEngine& engine_;
 };
 
 }  // namespace veltrum

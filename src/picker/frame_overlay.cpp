@@ -1,4 +1,4 @@
-#include "notices/frame_overlay.h"
+#include "picker/frame_overlay.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +25,7 @@ void drawFrameOutline(ui::Bitmap& picture, const Rect& r, int width) {
         ui::colors::kRed, width);
 }
 
-TfRisiOkno::TfRisiOkno(Program& program) : ui::Form("fRisiOkno"), program_(program) {
+TfRisiOkno::TfRisiOkno(Screens& screens) : ui::Form("fRisiOkno"), screens_(screens) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::None;
     toolWindow = true;  // no taskbar button
@@ -37,11 +37,11 @@ TfRisiOkno::TfRisiOkno(Program& program) : ui::Form("fRisiOkno"), program_(progr
     imagegrab.onClick = [this] { imagegrabClick(); };
     onActivate = [this] { FormActivate(); };
     onClose = [this] { FormClose(); };
-    ui::app().handle([this] { FormCreate(); });
+    onCreate = [this] { FormCreate(); };
 }
 
 void TfRisiOkno::FormCreate() {
-    const Rect desktop = program_.desktop.screens.virtualScreen();
+    const Rect desktop = screens_.virtualScreen();
     setBounds(0, 0, desktop.width(), desktop.height());
 }
 

@@ -2,7 +2,7 @@
 // red outline around one window, with which the window picker points a window out.
 #pragma once
 
-#include "app/program.h"
+#include "platform/desktop.h"
 #include "ui/control.h"
 #include "ui/form.h"
 
@@ -13,7 +13,7 @@ inline constexpr int kFrameOutlineWidth = 4;
 
 class TfRisiOkno : public ui::Form {
 public:
-    explicit TfRisiOkno(Program& program);
+    explicit TfRisiOkno(Screens& screens);
 
     ui::Image imagegrab{this, "imagegrab"};
 
@@ -29,7 +29,7 @@ public:
     void FormClose();
 
 private:
-    Program& program_;
+    Screens& screens_;
 };
 
 // Draws a closed red outline along r's edges into the picture, as a pen `width` pixels wide

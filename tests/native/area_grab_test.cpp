@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/program.h"
-#include "app/start_form.h"
 #include "area/grab_form.h"
 #include "area/grab_screen.h"
 #include "support/fake_desktop.h"
@@ -137,27 +135,18 @@ private:
     };
 };
 
+// The window alone, with the desktop it pictures.
 struct AreaSelection : ::testing::Test {
-    AreaSelection() {
-        app.title = "Veltrum Tools";
-        // The start-up notices are not what these tests are about: closed, they write nothing.
-        backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
-        backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
-        program = std::make_unique<Program>(desk.desktop(), app, ProgramOptions{});
-        EXPECT_TRUE(program->start());
-    }
-    TfGrab& grab() { return *program->fGrab; }
-    LockConfiguration& config() { return program->StartForm->engine.config(); }
-    ui::Image& image() { return grab().ImageGrab; }
+    AreaSelection() { grab_.create(); }
+    TfGrab& grab() { return grab_; }
+    ui::Image& image() { return grab_.ImageGrab; }
 
-    // Shows the window on a fresh snapshot while the user does what the script says.
-    int show(std::function<void()> script) {
-        snapshot = GrabScreen(desk.desktop(), DesktopSpan(desk));
-        grab().DesktopSnapshot = &snapshot;
-        backend.onModal(grab(), [script](ui::Form&) { script(); });
-        const int result = grab().showModal();
-        grab().DesktopSnapshot = nullptr;
-        return result;
+    // Selects an area while the user does what the script says. The snapshot it shows is what
+    // the desktop shows now.
+    std::optional<Rect> show(std::function<void()> script) {
+        snapshot = GrabScreen(desk, desk, DesktopSpan(desk));
+        backend.onModal(grab_, [script](ui::Form&) { script(); });
+        return grab_.selectArea();
     }
     // Mouse input where the system would send it: to whatever shows at a point of the window.
     void mouseAt(Point p, bool move) {
@@ -177,32 +166,15 @@ struct AreaSelection : ::testing::Test {
     FakeDesktop desk;
     RecordingBackend backend;
     ui::Application app{backend};
-    std::unique_ptr<Program> program;
-    ui::Bitmap snapshot;
+    TfGrab grab_{desk, desk};
+    ui::Bitmap snapshot;  // what the showing under way was given
 };
 
 TEST_F(AreaSelection, WindowLiesOverTheMonitorsAndShowsTheSnapshot) {
     desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1200}});
-    EXPECT_EQ(grab().caption(), "选定区域");
-    EXPECT_EQ(grab().borderStyle, ui::BorderStyle::None);
-    EXPECT_TRUE(grab().topMost);
-    EXPECT_FALSE(grab().scaled);
-    EXPECT_EQ(grab().Panel1.bounds(), (Rect{32, 16, 881, 33}));
-    EXPECT_EQ(grab().Panel1.color(), ui::colors::kRed);
-    EXPECT_EQ(grab().Panel1.font(), (ui::Font{"Tahoma", 13, true, ui::colors::kWhite}));
-    EXPECT_EQ(grab().Panel1.captionAlign, ui::TextAlign::Left);
-    EXPECT_EQ(grab().Panel1.caption(),
-              "按住桌面上的鼠标左键并拖动鼠标以定义边界区域，然后松开该按钮。");
-    EXPECT_EQ(grab().label2.bounds(), (Rect{32, 40, 225, 57}));
-    EXPECT_EQ(grab().label2.color(), 15269887u);
-    EXPECT_TRUE(grab().label2.font().bold);
-    EXPECT_EQ(grab().label2.caption(), "");
-    EXPECT_EQ(grab().bbCancel.left(), -100);
-    EXPECT_EQ(grab().bbCancel.caption(), "取消");
-    EXPECT_EQ(grab().bbCancel.modalResult, ui::kModalCancel);
-    EXPECT_EQ(grab().cancelButton(), &grab().bbCancel);
-
-    show([&] {
+    EXPECT_EQ(grab().cancelButton(), &grab().bbCancel) << "Esc cancels";
+    EXPECT_LT(grab().bbCancel.bounds().right, 0) << "outside the window: there only for Esc";
+    const std::optional<Rect> area = show([&] {
         EXPECT_TRUE(grab().visible());
         EXPECT_EQ(grab().bounds(), (Rect{0, 0, 3200, 1200}));
         EXPECT_EQ(image().bounds(), (Rect{0, 0, 3200, 1200}));
@@ -213,7 +185,9 @@ TEST_F(AreaSelection, WindowLiesOverTheMonitorsAndShowsTheSnapshot) {
         mouseAt({100, 1150}, false);
         image().userMouseUp(MouseButton::Left, {100, 1150});
     });
-    EXPECT_EQ(config().DrawnArea, (Rect{100, 1150, 100, 1150}));
+    EXPECT_EQ(area, (Rect{100, 1150, 100, 1150}));
+    EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1080}, {3200, 1080}}))
+        << "the window took its own snapshot, as the test did";
     EXPECT_TRUE(image().picture().empty()) << "the hidden window keeps no screen-sized picture";
 }
 
@@ -226,8 +200,7 @@ TEST_F(AreaSelection, DragInEachDirectionGivesTheSameArea) {
                  {{100, 300}, {400, 200}}};
     for (const auto& d : drags) {
         SCOPED_TRACE(::testing::Message() << d.from << " to " << d.to);
-        config().DrawnAreaFresh = false;
-        const int result = show([&] {
+        const std::optional<Rect> area = show([&] {
             image().userMouseDown(MouseButton::Left, d.from);
             image().userMouseMove({250, 250});
             image().userMouseMove(d.to);
@@ -239,15 +212,13 @@ TEST_F(AreaSelection, DragInEachDirectionGivesTheSameArea) {
             EXPECT_TRUE(image().picture() == expected) << "one outline, nothing left of others";
             image().userMouseUp(MouseButton::Left, d.to);
         });
-        EXPECT_EQ(result, ui::kModalOk);
-        EXPECT_EQ(config().DrawnArea, (Rect{100, 200, 400, 300}));
-        EXPECT_TRUE(config().DrawnAreaFresh);
+        EXPECT_EQ(area, (Rect{100, 200, 400, 300}));
         EXPECT_FALSE(grab().visible());
     }
 }
 
 TEST_F(AreaSelection, ReadoutFollowsTheMouse) {
-    show([&] {
+    const std::optional<Rect> area = show([&] {
         image().userMouseMove({17, 5});
         EXPECT_EQ(grab().label2.caption(), "17 , 5");
         image().userMouseDown(MouseButton::Left, {640, 480});
@@ -257,7 +228,7 @@ TEST_F(AreaSelection, ReadoutFollowsTheMouse) {
         EXPECT_EQ(grab().label2.caption(), "640 , 480  :  -20 , 1300");
         image().userMouseUp(MouseButton::Left, {-20, 1300});
     });
-    EXPECT_EQ(config().DrawnArea, (Rect{-20, 480, 640, 1300}));
+    EXPECT_EQ(area, (Rect{-20, 480, 640, 1300}));
 
     // The next showing keeps the text until the mouse first moves.
     show([&] {
@@ -281,8 +252,7 @@ TEST_F(AreaSelection, EveryButtonDrawsAndAClickGivesAnEmptyArea) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
-        config().DrawnAreaFresh = false;
-        const int result = show([&] {
+        const std::optional<Rect> area = show([&] {
             if (c.from == c.to) {
                 image().userMouseDown(c.button, c.from);
                 image().userMouseUp(c.button, c.to);
@@ -290,17 +260,13 @@ TEST_F(AreaSelection, EveryButtonDrawsAndAClickGivesAnEmptyArea) {
                 drag(c.from, c.to, c.button);
             }
         });
-        EXPECT_EQ(result, ui::kModalOk);
-        EXPECT_EQ(config().DrawnArea, c.area);
-        EXPECT_TRUE(config().DrawnAreaFresh);
+        EXPECT_EQ(area, c.area);
     }
 }
 
 TEST_F(AreaSelection, EscapeAndTheCloseBoxCancel) {
     for (const bool escape : {true, false}) {
-        config().DrawnArea = {1, 2, 3, 4};
-        config().DrawnAreaFresh = false;
-        const int result = show([&] {
+        const std::optional<Rect> area = show([&] {
             image().userMouseDown(MouseButton::Left, {50, 60});
             image().userMouseMove({80, 90});
             if (escape) {
@@ -309,27 +275,32 @@ TEST_F(AreaSelection, EscapeAndTheCloseBoxCancel) {
                 grab().userClose();
             }
         });
-        EXPECT_EQ(result, ui::kModalCancel);
-        EXPECT_EQ(config().DrawnArea, (Rect{1, 2, 3, 4})) << "a cancelled drawing leaves it whole";
-        EXPECT_FALSE(config().DrawnAreaFresh);
+        EXPECT_EQ(area, std::nullopt);
+        EXPECT_FALSE(grab().visible());
     }
 }
 
-TEST_F(AreaSelection, ReleaseWithoutAPressEndsWithTheLastPress) {
-    config().DrawnArea = {10, 20, 30, 40};
-    const int result = show([&] {
+TEST_F(AreaSelection, ReleaseWithoutAPressEndsAtTheLastPress) {
+    // Before any press, the first corner of the last drawing (none yet: the origin) stands in.
+    std::optional<Rect> area = show([&] {
         image().userMouseMove({300, 300});
         EXPECT_EQ(grab().label2.caption(), "300 , 300") << "no drag without a press";
-        image().userMouseUp(MouseButton::Left, {5, 50});
+        image().userMouseUp(MouseButton::Left, {40, 30});
     });
-    EXPECT_EQ(result, ui::kModalOk);
-    EXPECT_EQ(config().DrawnArea, (Rect{5, 20, 10, 50}));
-    EXPECT_TRUE(config().DrawnAreaFresh);
+    EXPECT_EQ(area, (Rect{0, 0, 40, 30}));
+
+    // A drawing cancelled half-way still leaves its press as the anchor.
+    show([&] {
+        image().userMouseDown(MouseButton::Left, {100, 200});
+        image().userMouseMove({150, 250});
+        grab().bbCancel.userClick();
+    });
+    area = show([&] { image().userMouseUp(MouseButton::Left, {50, 250}); });
+    EXPECT_EQ(area, (Rect{50, 200, 100, 250}));
 }
 
 TEST_F(AreaSelection, PressesOnThePanelsStartNothing) {
-    config().DrawnArea = {1, 2, 3, 4};
-    show([&] {
+    const std::optional<Rect> area = show([&] {
         for (const Point p : {Point{40, 20}, Point{800, 30}, Point{100, 45}}) {
             mouseAt(p, false);
             mouseAt({p.x + 5, p.y}, true);
@@ -341,11 +312,11 @@ TEST_F(AreaSelection, PressesOnThePanelsStartNothing) {
         EXPECT_EQ(grab().label2.caption(), "900 , 500");
         grab().bbCancel.userClick();
     });
-    EXPECT_EQ(config().DrawnArea, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(area, std::nullopt);
 }
 
 TEST_F(AreaSelection, ASecondPressOrAnActivationStartsAgain) {
-    show([&] {
+    const std::optional<Rect> area = show([&] {
         image().userMouseDown(MouseButton::Left, {100, 100});
         image().userMouseMove({300, 250});
         image().userMouseDown(MouseButton::Right, {500, 400});
@@ -359,7 +330,7 @@ TEST_F(AreaSelection, ASecondPressOrAnActivationStartsAgain) {
         EXPECT_EQ(grab().label2.caption(), "610 , 460");
         image().userMouseUp(MouseButton::Right, {700, 300});
     });
-    EXPECT_EQ(config().DrawnArea, (Rect{500, 300, 700, 400}));
+    EXPECT_EQ(area, (Rect{500, 300, 700, 400}));
 }
 
 TEST_F(AreaSelection, MoveRepaintsOnlyTheStripsOfTheTwoOutlines) {

@@ -37,7 +37,7 @@ TEST(LockEngine, FirstStartSelectsMonitor1AndTheToggleLocksToIt) {
 
     rig.desk.setMonitors({kScreen1, {1920, 0, 3200, 1024}});
     rig.desk.moveMouse({2500, 500});
-    rig.engine.LockKurzorClick();
+    rig.engine.toggle();
     EXPECT_TRUE(rig.engine.locked());
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [Locked]");
     EXPECT_TRUE(rig.tray.timerRunning);
@@ -49,10 +49,10 @@ TEST(LockEngine, FirstStartSelectsMonitor1AndTheToggleLocksToIt) {
     EXPECT_EQ(rig.desk.clip(), kScreen1);
     EXPECT_EQ(rig.desk.cursorPos(), (Point{1919, 500}));
 
-    rig.engine.Hintaj();
+    rig.engine.refreshHint();
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [locked]");
 
-    rig.engine.LockKurzorClick();
+    rig.engine.toggle();
     EXPECT_FALSE(rig.engine.locked());
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [Unlocked]");
     EXPECT_FALSE(rig.tray.timerRunning);
@@ -135,7 +135,7 @@ TEST(LockEngine, ToggleWithNoModeSelectedStaysUnlocked) {
     const std::string hint = rig.tray.hint;
     rig.desk.confineCursor({0, 0, 10, 10});  // left behind by another program
 
-    rig.engine.LockKurzorClick();
+    rig.engine.toggle();
     EXPECT_FALSE(rig.engine.locked());
     EXPECT_FALSE(rig.tray.timerRunning);
     EXPECT_EQ(rig.tray.hint, hint);
@@ -146,7 +146,7 @@ struct LockedUserArea : ::testing::Test {
     void SetUp() override {
         writeCfg(rig, "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
         rig.load();
-        rig.engine.LockKurzorClick();
+        rig.engine.toggle();
         rig.advance(kLockTickMs);
     }
     LockRig rig;
@@ -191,7 +191,7 @@ TEST_F(LockedUserArea, ButtonOptionOffNeverShowsAndHidesAVisibleButton) {
     rig.advance(kLockTickMs);
     ASSERT_TRUE(rig.button.visible);
 
-    rig.engine.config().unlockButtonOption = false;
+    rig.engine.setUnlockButtonOption(false);
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.button.visible);
     const int shows = rig.button.shows;
@@ -203,7 +203,7 @@ TEST_F(LockedUserArea, UnlockingHidesTheButton) {
     rig.desk.moveMouse({100, 100});
     rig.advance(kLockTickMs);
     ASSERT_TRUE(rig.button.visible);
-    rig.engine.LockKurzorClick();
+    rig.engine.toggle();
     EXPECT_FALSE(rig.button.visible);
     EXPECT_FALSE(rig.desk.cursorConfined());
 }
@@ -211,10 +211,9 @@ TEST_F(LockedUserArea, UnlockingHidesTheButton) {
 TEST_F(LockedUserArea, OpeningTheOptionsEndsTheLockAtTheNextTicks) {
     // The options command releases and stops enforcement; the dialog's activation clears the
     // confirmation.
-    rig.desk.releaseCursor();
-    rig.engine.config().EnforceAllowed = false;
+    rig.engine.suspendForOptions();
     rig.options.showDialog();
-    rig.engine.config().ModeConfirmed = false;
+    rig.engine.optionsActivated();
     const int shows = rig.options.shows;
 
     rig.advance(kLockTickMs);
@@ -226,8 +225,8 @@ TEST_F(LockedUserArea, OpeningTheOptionsEndsTheLockAtTheNextTicks) {
 
     // Closed without OK: the next lock ends at its first tick and asks for a mode again.
     rig.options.visible = false;
-    rig.engine.FinishConfiguration();
-    rig.engine.LockKurzorClick();
+    rig.engine.finishConfiguration();
+    rig.engine.toggle();
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.engine.locked());
     EXPECT_FALSE(rig.desk.cursorConfined());
@@ -237,8 +236,9 @@ TEST_F(LockedUserArea, OpeningTheOptionsEndsTheLockAtTheNextTicks) {
 TEST(LockEngine, WhileEnforcementIsNotAllowedTheTickConfinesNothing) {
     LockRig rig;
     rig.load();
-    rig.engine.LockKurzorClick();
-    rig.engine.config().EnforceAllowed = false;
+    rig.engine.toggle();
+    rig.engine.suspendForOptions();  // the options command
+    rig.desk.clipCalls.clear();
     rig.advance(5 * kLockTickMs);
     EXPECT_TRUE(rig.engine.locked());
     EXPECT_TRUE(rig.tray.timerRunning);
@@ -262,9 +262,9 @@ TEST(LockEngine, MonitorModesTakeEachMonitorsOwnBounds) {
         LockRig rig;
         rig.desk.setMonitors(k.monitors);
         rig.load();
-        rig.engine.SelectMode(k.mode);
-        rig.engine.ConfirmMode();
-        rig.engine.LockKurzorClick();
+        rig.engine.selectMode(k.mode);
+        rig.engine.confirmMode();
+        rig.engine.toggle();
         rig.advance(kLockTickMs);
         EXPECT_EQ(rig.desk.clip(), k.clip);
         EXPECT_EQ(rig.tray.hint, k.mode == kMonitor1 ? "Monitor 1 [Locked]" : "Monitor 2 [Locked]");
@@ -276,7 +276,7 @@ TEST(LockEngine, Monitor2RemovedDuringALockEndsTheLock) {
     rig.desk.setMonitors({kScreen1, {1920, 0, 3200, 1024}});
     writeCfg(rig, "[Config]\r\nstart=2\r\n");
     rig.load();
-    rig.engine.LockKurzorClick();
+    rig.engine.toggle();
     rig.advance(kLockTickMs);
     ASSERT_EQ(rig.desk.clip(), (Rect{1920, 0, 3200, 1024}));
 
@@ -293,30 +293,29 @@ TEST(LockEngine, DrawnAreaIsTakenOnceByConfirm) {
     LockRig rig;
     writeCfg(rig, "[Config]\r\nstart=0\r\n[Xy]\r\nx1=10\r\nx2=20\r\ny1=30\r\ny2=40\r\n");
     rig.load();
-    LockConfiguration& c = rig.engine.config();
-    c.DrawnArea = {200, 150, 900, 700};
-    c.DrawnAreaFresh = true;
+    const LockConfiguration& c = rig.engine.config();
+    rig.engine.recordDrawing({200, 150, 900, 700});
 
-    rig.engine.ConfirmMode();
+    rig.engine.confirmMode();
     EXPECT_EQ(c.LockArea, (Rect{200, 150, 900, 700}));
     EXPECT_FALSE(c.DrawnAreaFresh);
-    rig.engine.ConfirmMode();
+    rig.engine.confirmMode();
     EXPECT_EQ(c.LockArea, (Rect{10, 30, 20, 40}));
 }
 
 TEST(LockEngine, SelectModeKeepsOneFlagAndAsksForConfirmation) {
     LockRig rig;
     rig.load();
-    rig.engine.SelectMode(kApplication);
+    rig.engine.selectMode(kApplication);
     EXPECT_EQ(rig.engine.config().modeFlags, flags({kApplication}));
     EXPECT_FALSE(rig.engine.config().ModeConfirmed);
-    rig.engine.SelectMode(kApplication);
+    rig.engine.selectMode(kApplication);
     EXPECT_EQ(rig.engine.config().modeFlags, flags({kApplication}));
-    rig.engine.ConfirmMode();
+    rig.engine.confirmMode();
     EXPECT_EQ(rig.engine.config().currentMode, kApplication);
     // Hintaj names the mode confirmed last, whatever the flags say now.
-    rig.engine.SelectMode(kUserDefined);
-    rig.engine.Hintaj();
+    rig.engine.selectMode(kUserDefined);
+    rig.engine.refreshHint();
     EXPECT_EQ(rig.tray.hint, "Windows application [Unlocked]");
 }
 
@@ -330,6 +329,127 @@ TEST(LockEngine, FinishConfigurationRaisesWhenTheFileCannotBeWritten) {
         EXPECT_STREQ(e.what(), "Unable to write to C:\\Prog\\Veltrum.cfg");
     }
     EXPECT_FALSE(rig.desk.files.exists(cfgPath()));
+}
+
+TEST(LockEngine, LockAndUnlockShortcutsNeverToggle) {
+    struct Case {
+        const char* what;
+        const char* start;  // [Config] start
+        bool lockedBefore;
+        bool lockShortcut;  // else the unlock shortcut
+        bool lockedAfter;
+        const char* hint;   // nullptr: unchanged
+        bool timerAfter;
+    };
+    const Case cases[] = {
+        {"lock, unlocked", "1", false, true, true, "Monitor 1 [ Lock ]", true},
+        {"lock, locked", "1", true, true, true, "Monitor 1 [ Lock ]", true},
+        {"unlock, locked", "0", true, false, false, "User defined [ Unlock ]", false},
+        {"unlock, unlocked", "0", false, false, false, "User defined [ Unlock ]", false},
+        {"lock, no mode", "3", false, true, false, nullptr, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        LockRig rig;
+        rig.desk.setMonitors({kScreen1, {1920, 0, 3200, 1024}});
+        writeCfg(rig, std::string("[Config]\r\nstart=") + k.start +
+                          "\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+        rig.load();
+        if (k.lockedBefore) {
+            rig.engine.toggle();
+            rig.desk.moveMouse({0, 0});
+            rig.advance(kLockTickMs);
+            ASSERT_TRUE(rig.desk.cursorConfined());
+        }
+        const std::string hintBefore = rig.tray.hint;
+        const int64_t phase = rig.tray.timerStartedAt;
+        k.lockShortcut ? rig.engine.lock() : rig.engine.unlock();
+        EXPECT_EQ(rig.engine.locked(), k.lockedAfter);
+        EXPECT_EQ(rig.tray.hint, k.hint ? k.hint : hintBefore);
+        EXPECT_EQ(rig.tray.timerRunning, k.timerAfter);
+        if (k.lockedBefore && k.lockedAfter) {
+            EXPECT_EQ(rig.tray.timerStartedAt, phase) << "the running timer keeps its phase";
+        }
+        if (!k.lockedAfter) {
+            EXPECT_FALSE(rig.desk.cursorConfined());
+            EXPECT_FALSE(rig.button.visible);
+        }
+        rig.advance(kLockTickMs);
+        EXPECT_EQ(rig.desk.cursorConfined(), k.lockedAfter) << "the next tick confines";
+    }
+}
+
+TEST(LockEngine, UnlockShortcutWithNoModeFreesTheCursorAndLeavesHintAndTimer) {
+    LockRig rig;
+    rig.lockInMode(kApplication);
+    rig.advance(kLockTickMs);
+    ASSERT_TRUE(rig.desk.cursorConfined());
+    // The window goes: the lock ends with no mode selected; a new lock shortcut cannot lock.
+    rig.desk.closeWindow(rig.engine.config().TargetWindow);
+    rig.advance(kLockTickMs);
+    ASSERT_EQ(rig.engine.config().selectedMode(), -1);
+    rig.engine.lock();
+    EXPECT_FALSE(rig.engine.locked());
+    rig.engine.unlock();
+    EXPECT_EQ(rig.tray.hint, "No selection [Unlocked]");
+    EXPECT_FALSE(rig.desk.cursorConfined());
+}
+
+TEST(LockEngine, LockToAreaSavesItAndLocksWhenLargeEnough) {
+    struct Case {
+        Rect area;
+        bool tooSmall;
+    };
+    const Case cases[] = {
+        {{100, 100, 110, 110}, false},
+        {{100, 100, 109, 300}, true},
+        {{-50, 20, 400, 29}, true},
+        {{2147483640, 0, 2147483647, 100}, true},  // near the edge of the range: no wrap
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.area);
+        LockRig rig;
+        rig.load();  // monitor 1
+        const AreaLock answer = rig.engine.lockToArea(k.area);
+        EXPECT_EQ(answer, k.tooSmall ? AreaLock::TooSmall : AreaLock::Toggled);
+        EXPECT_EQ(rig.tray.tooSmallMessages, k.tooSmall ? 1 : 0);
+        EXPECT_EQ(rig.engine.locked(), !k.tooSmall);
+        if (!k.tooSmall) {
+            EXPECT_EQ(rig.desk.clip(), k.area) << "confined at once, before any tick";
+            EXPECT_EQ(rig.tray.hint, "Monitor 1 [Locked]") << "the mode the flags named then";
+        }
+        const LockConfiguration& c = rig.engine.config();
+        EXPECT_EQ(c.LockArea, k.area);
+        EXPECT_EQ(c.modeFlags, flags({kUserDefined}));
+        EXPECT_EQ(c.currentMode, kMonitor1) << "the confirmed mode stays";
+        EXPECT_GE(rig.options.refreshes, 1) << "the options dialog shows the new selection";
+        const Rect& a = k.area;
+        EXPECT_NE(rig.cfgBytes().find("[Xy]\r\nx1=" + std::to_string(a.left) +
+                                      "\r\nx2=" + std::to_string(a.right) +
+                                      "\r\ny1=" + std::to_string(a.top) +
+                                      "\r\ny2=" + std::to_string(a.bottom) + "\r\n"),
+                  std::string::npos)
+            << rig.cfgBytes();
+    }
+}
+
+TEST(LockEngine, TooSmallAreaIsToldWhileTheOldLockStillHolds) {
+    LockRig rig;
+    rig.desk.setMonitors({kScreen1, {1920, 0, 3200, 1024}});
+    rig.load();
+    rig.engine.toggle();
+    rig.advance(kLockTickMs);
+    ASSERT_EQ(rig.desk.clip(), kScreen1);
+
+    rig.tray.whileTooSmallShows = [&] {
+        rig.desk.dropClip();
+        rig.advance(kLockTickMs);
+        EXPECT_EQ(rig.desk.clip(), kScreen1) << "the user can still reach the message";
+    };
+    EXPECT_EQ(rig.engine.lockToArea({100, 100, 105, 300}), AreaLock::TooSmall);
+    EXPECT_TRUE(rig.engine.locked());
+    rig.advance(kLockTickMs);
+    EXPECT_EQ(rig.desk.clip(), (Rect{100, 100, 105, 300})) << "then the small area, in mode 0";
 }
 
 }  // namespace

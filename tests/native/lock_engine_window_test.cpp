@@ -11,13 +11,11 @@ struct WindowLock : ::testing::Test {
     void SetUp() override {
         rig.load();
         target = rig.desk.createWindow({300, 200, 1100, 800});
-        LockConfiguration& c = rig.engine.config();
-        rig.engine.SelectMode(kApplication);
-        c.TargetWindow = target;
-        c.chosenApplication = "C:\\Games\\game.exe";
-        rig.engine.ConfirmMode();
-        rig.engine.FinishConfiguration();
-        rig.engine.LockKurzorClick();
+        rig.engine.selectMode(kApplication);
+        rig.engine.chooseWindow(target, "C:\\Games\\game.exe");
+        rig.engine.confirmMode();
+        rig.engine.finishConfiguration();
+        rig.engine.toggle();
         rig.advance(kLockTickMs);
     }
 
@@ -30,6 +28,7 @@ struct WindowLock : ::testing::Test {
         EXPECT_EQ(c.selectedMode(), -1) << "no mode is selected any more";
         EXPECT_EQ(c.chosenApplication, "");
         EXPECT_EQ(rig.tray.hint, "No selection [Unlocked]");
+        EXPECT_GE(rig.options.refreshes, 1) << "the options dialog shows no mode and no program";
     }
 
     LockRig rig;
@@ -75,9 +74,9 @@ TEST_F(WindowLock, HidingTheWindowEndsTheLock) {
 TEST(WindowLockNoTarget, NoTargetWindowEndsTheLockAtTheFirstTick) {
     LockRig rig;
     rig.load();
-    rig.engine.SelectMode(kApplication);
-    rig.engine.ConfirmMode();
-    rig.engine.LockKurzorClick();
+    rig.engine.selectMode(kApplication);
+    rig.engine.confirmMode();
+    rig.engine.toggle();
     EXPECT_TRUE(rig.engine.locked());
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.engine.locked());
@@ -89,7 +88,7 @@ TEST_F(WindowLock, UnlockDuringTheTicksMessagesLeavesTheCursorReleased) {
     // A shortcut handler runs while the tick dispatches pending messages and ends the lock.
     rig.tray.onPendingMessages = [this] {
         rig.tray.onPendingMessages = nullptr;
-        rig.engine.LockKurzorClick();
+        rig.engine.toggle();
     };
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.engine.locked());
@@ -101,8 +100,7 @@ TEST_F(WindowLock, UnlockDuringTheTicksMessagesLeavesTheCursorReleased) {
 TEST_F(WindowLock, OptionsOpenedDuringTheTicksMessagesStopsTheConfinement) {
     rig.tray.onPendingMessages = [this] {
         rig.tray.onPendingMessages = nullptr;
-        rig.desk.releaseCursor();
-        rig.engine.config().EnforceAllowed = false;
+        rig.engine.suspendForOptions();
     };
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.desk.cursorConfined());
@@ -112,7 +110,7 @@ TEST_F(WindowLock, ATimerMessageInsideTheTickDoesNotStartASecondTick) {
     int pumps = 0;
     rig.tray.onPendingMessages = [&] {
         ++pumps;
-        rig.engine.Timer1Timer();  // a WM_TIMER among the pending messages
+        rig.engine.tick();  // a WM_TIMER among the pending messages
     };
     const size_t calls = rig.desk.clipCalls.size();
     rig.advance(kLockTickMs);

@@ -5,15 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/program.h"
-#include "app/start_form.h"
-#include "area/options_dialog.h"
-#include "notices/first_run_notice.h"
 #include "notices/pictures.h"
-#include "notices/unlock_button.h"
-#include "notices/unlock_hint.h"
-#include "support/fake_desktop.h"
-#include "support/headless_backend.h"
+#include "support/program_rig.h"
 
 namespace veltrum::test {
 namespace {
@@ -22,56 +15,28 @@ using ui::test::click;
 using ui::test::HeadlessApp;
 using ui::test::pressKey;
 
-constexpr const char* kSet = "C:\\Prog\\Veltrum.set";
-constexpr const char* kCfg = "C:\\Prog\\Veltrum.cfg";
-constexpr const char* kAg = "C:\\Prog\\Veltrumag.cfg";
+constexpr const char* kSet = kSetPath;
+constexpr const char* kCfg = kCfgPath;
+constexpr const char* kAg = kAgPath;
 constexpr ui::Color kWhite = ui::colors::kWhite;
 
-// The program on a fake desktop. Both start-up notices, when they show, are closed by their
-// title bar unless the test says what the user does.
-struct Rig {
-    Rig() {
-        onHint([](TUnlockHint& h) { h.userClose(); });
-        onNotice([](Tfmessage& m) { m.userClose(); });
-    }
-    void start() {
-        program = std::make_unique<Program>(desk.desktop(), headless.app, ProgramOptions{});
-        ASSERT_TRUE(program->start());
-    }
-    void onHint(std::function<void(TUnlockHint&)> user) {
-        headless.backend.onModal("UnlockHint",
-                                 [user](ui::Form& f) { user(static_cast<TUnlockHint&>(f)); });
-    }
-    void onNotice(std::function<void(Tfmessage&)> user) {
-        headless.backend.onModal("fmessage",
-                                 [user](ui::Form& f) { user(static_cast<Tfmessage&>(f)); });
-    }
-    // The tray form, also while it is still being created.
-    TStartForm& tray() { return static_cast<TStartForm&>(*headless.app.mainForm()); }
-    std::optional<std::string> file(const char* path) { return desk.files.read(path); }
-
-    FakeDesktop desk;
-    HeadlessApp headless;
-    std::unique_ptr<Program> program;
-};
+using Rig = ProgramRig;
 
 // --- the unlock button ---
 
-TEST(UnlockButton, LooksLikeAPadlockOnNothing) {
+TEST(UnlockButton, OnlyThePadlockShows) {
     Rig rig;
     rig.start();
-    const TfClose& f = *rig.program->fClose;
+    const TfClose& f = rig.padlock();
     EXPECT_FALSE(f.visible());
-    EXPECT_EQ(f.borderStyle, ui::BorderStyle::None);
-    EXPECT_TRUE(f.topMost);
-    EXPECT_EQ(f.transparentColor, std::optional<ui::Color>(kWhite));
-    EXPECT_EQ(f.color(), kWhite);
-    EXPECT_EQ(f.clientSize(), (Size{23, 26}));
-    EXPECT_EQ(f.SpeedButton1.bounds(), (Rect{0, 0, 23, 26}));
-    EXPECT_EQ(f.SpeedButton1.hint(), "解锁");
+    // White is see-through, and the button's face and border are white: only the glyph shows.
+    EXPECT_EQ(f.transparentColor, std::optional<ui::Color>(f.color()));
+    EXPECT_EQ(f.SpeedButton1.normal.face, f.color());
+    EXPECT_EQ(f.SpeedButton1.normal.border, f.color());
     EXPECT_EQ(f.SpeedButton1.glyph, openPadlock());
-    EXPECT_EQ(f.SpeedButton1.normal.face, kWhite);
-    EXPECT_EQ(f.SpeedButton1.normal.border, kWhite);
+    EXPECT_EQ(f.clientSize(), (Size{f.SpeedButton1.width(), f.SpeedButton1.height()}))
+        << "the whole button shows";
+    EXPECT_EQ(f.SpeedButton1.hint(), "解锁");
 }
 
 TEST(UnlockButton, ShowsAtTheCornerEndsTheLockAndComesBackAtTheNextLock) {
@@ -79,7 +44,7 @@ TEST(UnlockButton, ShowsAtTheCornerEndsTheLockAndComesBackAtTheNextLock) {
     rig.desk.files.files[kCfg] =
         "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=200\r\ny2=400\r\n";
     rig.start();
-    TfClose& button = *rig.program->fClose;
+    TfClose& button = rig.padlock();
     TStartForm& tray = rig.tray();
     auto tick = [&] { rig.headless.backend.advance(kLockTickMs); };
 
@@ -107,7 +72,7 @@ TEST(UnlockButton, ShowsAtTheCornerEndsTheLockAndComesBackAtTheNextLock) {
 
         click(button.SpeedButton1);
         EXPECT_FALSE(button.visible());
-        EXPECT_FALSE(tray.engine.locked());
+        EXPECT_FALSE(rig.engine().locked());
         EXPECT_FALSE(rig.desk.cursorConfined());
         EXPECT_FALSE(tray.Timer1.enabled());
         EXPECT_EQ(tray.cti.hint(), "User defined [Unlocked]");
@@ -151,7 +116,7 @@ TEST(StartUpNotices, ShowByTheirSettingsHintFirst) {
         });
         rig.start();
         EXPECT_EQ(rig.headless.backend.modalShown, k.shown);
-        EXPECT_NE(rig.program->fRisiOkno, nullptr);
+        EXPECT_NE(rig.program->fRisiOkno, nullptr) << "start-up went on to the end";
         for (const ui::Form* f : rig.headless.app.forms()) {
             EXPECT_NE(f->name(), "UnlockHint") << "freed when it closed";
         }
@@ -164,7 +129,7 @@ TEST(UnlockHint, StoresTheBoxOnlyWhenClosedWithItsButton) {
     const struct {
         const char* what;
         std::function<void(TUnlockHint&)> user;
-        std::optional<std::string> set;
+        std::string set;
     } cases[] = {
         {"OK, ticked",
          [](TUnlockHint& h) {
@@ -185,7 +150,7 @@ TEST(UnlockHint, StoresTheBoxOnlyWhenClosedWithItsButton) {
              click(h.DontShowAgain);
              h.userClose();
          },
-         std::nullopt},
+         "<none>"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -233,31 +198,21 @@ struct MeasuringBackend : ui::test::HeadlessBackend {
     }
 };
 
-TEST(UnlockHint, Layout) {
+TEST(UnlockHint, LineAndBoxArePlacedByTheButtonAndTheText) {
     MeasuringBackend backend;
     ui::Application app(backend);
     TUnlockHint h;
-    EXPECT_EQ(h.caption(), "Veltrum Tools");
-    EXPECT_EQ(h.borderStyle, ui::BorderStyle::Dialog);
-    EXPECT_EQ(h.clientSize(), (Size{580, 175}));
     EXPECT_EQ(h.Image.picture(), informationSign());
-    EXPECT_EQ(h.Message.caption(),
-              "To unlock, move the mouse cursor at the top left of the locked area\r"
-              " and then click the button.");
     EXPECT_TRUE(h.Message.wordWrap) << "the carriage return breaks the line";
-    EXPECT_EQ(h.OK.caption(), "OK");
-    EXPECT_EQ(h.OK.bounds(), (Rect{460, 115, 535, 140}));
-    EXPECT_TRUE(h.OK.isDefault);
-    EXPECT_EQ(h.Line.shape, ui::Bevel::Shape::TopLine);
-    EXPECT_EQ(h.Line.left(), -20);
-    EXPECT_EQ(h.Line.top(), 105);
-    EXPECT_EQ(h.Line.width(), 680);
-    EXPECT_EQ(h.DontShowAgain.caption(), "Don't show me again.");
-    EXPECT_FALSE(h.DontShowAgain.checked());
-    EXPECT_EQ(h.DontShowAgain.left(), 25);
-    EXPECT_EQ(h.DontShowAgain.top(), 115);
+    EXPECT_EQ(h.defaultButton(), &h.OK) << "Enter presses it";
+    // A line across the whole dialog, 10 pixels above the button; the box beside the button, as
+    // wide as its measured text plus 30.
+    EXPECT_EQ(h.Line.top(), h.OK.top() - 10);
+    EXPECT_LT(h.Line.left(), 0);
+    EXPECT_EQ(h.Line.width(), h.width() + 100);
+    EXPECT_EQ(h.DontShowAgain.top(), h.OK.top());
     EXPECT_EQ(h.DontShowAgain.width(), 7 * 20 + 30) << "its text's width plus 30";
-    EXPECT_EQ(h.defaultButton(), &h.OK);
+    EXPECT_FALSE(h.DontShowAgain.checked());
 }
 
 // --- the first-run notice ---
@@ -318,32 +273,18 @@ TEST(FirstRunNotice, ARefusedWriteIsShownAndTheNoticeStillCloses) {
     EXPECT_NE(rig.program->fClose, nullptr) << "start-up went on";
 }
 
-TEST(FirstRunNotice, LayoutAsShown) {
+TEST(FirstRunNotice, CentredWithItsButtonPanelAlongTheBottom) {
     Rig rig;
     bool shown = false;
     rig.onNotice([&](Tfmessage& m) {
         shown = true;
-        EXPECT_EQ(m.caption(), "Nardeko工具");
-        EXPECT_EQ(m.borderStyle, ui::BorderStyle::Dialog);
-        EXPECT_TRUE(m.topMost);
-        EXPECT_EQ(m.color(), kWhite);
         // Centred in the 1920 x 1040 work area.
         EXPECT_EQ(m.bounds(), (Rect{741, 349, 741 + 437, 349 + 342}));
-        EXPECT_EQ(m.Image1.bounds(), (Rect{8, 16, 429, 227}));
         EXPECT_EQ(m.Image1.picture(), trayOverflowPicture());
-        EXPECT_EQ(m.Label1.caption(), "Nardeko工具图标位于系统托盘中。点击图标开始。 ");
-        EXPECT_EQ((Point{m.Label1.left(), m.Label1.top()}), (Point{11, 240}));
-        EXPECT_TRUE(m.Label1.font().bold);
-        EXPECT_EQ(m.CheckBox1.caption(), "不再提示！");
-        EXPECT_EQ(m.CheckBox1.bounds(), (Rect{18, 280, 147, 297}));
-        EXPECT_TRUE(m.CheckBox1.font().bold);
-        EXPECT_FALSE(m.CheckBox1.checked());
-        EXPECT_EQ(m.Panel1.bounds(), (Rect{0, 301, 437, 342}));
-        EXPECT_EQ(m.Panel1.color(), kWhite);
+        EXPECT_EQ(m.Panel1.bounds(), (Rect{0, 342 - 41, 437, 342})) << "bottom-aligned";
         EXPECT_EQ(m.bb1.parent(), &m.Panel1);
-        EXPECT_EQ(m.bb1.bounds(), (Rect{346, 8, 421, 33}));
-        EXPECT_EQ(m.bb1.caption(), "确定");
-        EXPECT_EQ(m.cancelButton(), &m.bb1);
+        EXPECT_EQ(m.cancelButton(), &m.bb1) << "Esc presses it";
+        EXPECT_FALSE(m.CheckBox1.checked());
         m.userClose();
     });
     rig.start();

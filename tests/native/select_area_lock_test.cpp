@@ -5,18 +5,14 @@
 
 #include <algorithm>
 
-#include "app/program.h"
-#include "app/start_form.h"
-#include "area/grab_form.h"
 #include "area/grab_screen.h"
-#include "area/options_dialog.h"
-#include "support/fake_desktop.h"
-#include "support/headless_backend.h"
+#include "picker/picker_snapshot.h"
+#include "support/program_rig.h"
 
 namespace veltrum::test {
 namespace {
 
-constexpr const char* kCfg = "C:\\Prog\\Veltrum.cfg";
+constexpr const char* kCfg = kCfgPath;
 constexpr const char* kTooSmall = "The selected area is too small.";
 
 // ---- the snapshot
@@ -42,10 +38,10 @@ TEST(DesktopSpan, MonitorsSideBySideAtTheTallestHeight) {
 TEST(GrabScreen, BothVariantsCopyFromThePrimaryMonitorsCorner) {
     FakeDesktop desk;
     desk.setMonitors({{0, 0, 1920, 1080}, {-1280, 0, 0, 1200}});
-    const ui::Bitmap area = GrabScreen(desk.desktop(), DesktopSpan(desk));
+    const ui::Bitmap area = GrabScreen(desk, desk, DesktopSpan(desk));
     EXPECT_EQ(area.width(), 3200);
     EXPECT_EQ(area.height(), 1080) << "the primary screen's height";
-    const ui::Bitmap picker = GrabScreenForPicker(desk.desktop());
+    const ui::Bitmap picker = GrabScreenForPicker(desk, desk);
     EXPECT_EQ(picker.width(), 3200);
     EXPECT_EQ(picker.height(), 1200) << "the virtual screen's height";
     EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1080}, {3200, 1200}}));
@@ -59,33 +55,20 @@ TEST(GrabScreen, BothVariantsCopyFromThePrimaryMonitorsCorner) {
 TEST(GrabScreen, FailedCopyGivesABlackPicture) {
     FakeDesktop desk;
     desk.captureFails = true;
-    const ui::Bitmap b = GrabScreen(desk.desktop(), {1920, 1080});
+    const ui::Bitmap b = GrabScreen(desk, desk, {1920, 1080});
     EXPECT_EQ(b.width(), 1920);
     EXPECT_EQ(b.colorAt(960, 540), ui::colors::kBlack);
 }
 
-// An application on which the start-up notices are closed by their title bar (writing nothing).
-struct App : ui::test::HeadlessApp {
-    App() {
-        backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
-        backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
-    }
-};
-
-struct SelectAreaLock : ::testing::Test {
+struct SelectAreaLock : ::testing::Test, ProgramRig {
     // Two monitors, so that a lock on the first one is a confinement.
     SelectAreaLock() { twoMonitors(); }
     void twoMonitors() { desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}); }
     void start(const char* cfg = nullptr) {
         if (cfg) desk.files.files[kCfg] = cfg;
-        program = std::make_unique<Program>(desk.desktop(), headless.app, ProgramOptions{});
-        ASSERT_TRUE(program->start());
+        ProgramRig::start();
     }
-    TStartForm& tray() { return *program->StartForm; }
-    Tfmain& fmain() { return *program->fmain; }
-    TfGrab& grab() { return *program->fGrab; }
-    LockConfiguration& config() { return tray().engine.config(); }
-    std::string file() { return desk.files.read(kCfg).value_or("<none>"); }
+    std::string file() { return ProgramRig::file(kCfg); }
     std::vector<bool> boxes() {
         return {fmain().RB0.checked(), fmain().RB1.checked(), fmain().RB2.checked(),
                 fmain().RB3.checked()};
@@ -110,14 +93,10 @@ struct SelectAreaLock : ::testing::Test {
     }
     // A lock on monitor 1 (the engine's own start-up mode), confined by its first tick.
     void lockNow() {
-        tray().LockKurzorClick();
-        headless.backend.advance(125);
+        pick(tray().LockKurzor);
+        tick();
         ASSERT_EQ(desk.clip(), (Rect{0, 0, 1920, 1080}));
     }
-
-    FakeDesktop desk;
-    App headless;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(SelectAreaLock, TenPixelsLockAtOnce) {
@@ -144,7 +123,7 @@ TEST_F(SelectAreaLock, TenPixelsLockAtOnce) {
         EXPECT_EQ(desk.clipCalls.front(), (FakeDesktop::ClipCall{false, {100, 100, 110, 110}}))
             << "confined at once, before any tick";
         EXPECT_EQ(desk.clip(), (Rect{100, 100, 110, 110}));
-        EXPECT_TRUE(tray().engine.locked());
+        EXPECT_TRUE(engine().locked());
         EXPECT_TRUE(tray().Timer1.enabled());
         EXPECT_EQ(tray().cti.hint(), c.hint);
         EXPECT_EQ(config().LockArea, (Rect{100, 100, 110, 110}));
@@ -157,7 +136,7 @@ TEST_F(SelectAreaLock, TenPixelsLockAtOnce) {
         headless.backend.advance(125);
         EXPECT_EQ(desk.clip(), (Rect{100, 100, 110, 110})) << "the tick keeps the drawn area";
         EXPECT_EQ(desk.cursorPos(), (Point{109, 109}));
-        EXPECT_EQ(grab().DesktopSnapshot, nullptr) << "the snapshot is released";
+        EXPECT_TRUE(grab().ImageGrab.picture().empty()) << "the snapshot is released";
     }
 }
 
@@ -190,7 +169,7 @@ TEST_F(SelectAreaLock, UnderTenPixelsIsKeptButRefused) {
                               "\r\ny2=" + std::to_string(r.bottom) + "\r\n"),
                   std::string::npos)
             << file();
-        EXPECT_FALSE(tray().engine.locked());
+        EXPECT_FALSE(engine().locked());
         EXPECT_TRUE(desk.clipCalls.empty()) << "no confinement";
         EXPECT_FALSE(desk.cursorConfined());
         EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
@@ -217,7 +196,7 @@ TEST_F(SelectAreaLock, CancelChangesNothing) {
         EXPECT_EQ(desk.files.writes.size(), writes);
         EXPECT_EQ(config().modeFlags, was.modeFlags);
         EXPECT_EQ(config().LockArea, was.LockArea);
-        EXPECT_EQ(tray().engine.locked(), locked);
+        EXPECT_EQ(engine().locked(), locked);
         EXPECT_EQ(desk.cursorConfined(), locked);
         EXPECT_EQ(boxes(), (std::vector<bool>{false, true, false, false}));
         EXPECT_TRUE(headless.backend.messageBoxes.empty());
@@ -228,7 +207,7 @@ TEST_F(SelectAreaLock, WhileLockedALargeAreaEndsTheLock) {
     start();
     lockNow();
     selectArea({100, 100}, {800, 600});
-    EXPECT_FALSE(tray().engine.locked());
+    EXPECT_FALSE(engine().locked());
     EXPECT_FALSE(tray().Timer1.enabled());
     EXPECT_FALSE(desk.cursorConfined());
     EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
@@ -242,7 +221,7 @@ TEST_F(SelectAreaLock, WhileLockedATooSmallAreaKeepsTheLockInTheUserDefinedMode)
     selectArea({100, 100}, {105, 300});
     ASSERT_EQ(headless.backend.messageBoxes.size(), 1u);
     EXPECT_EQ(headless.backend.messageBoxes[0].text, kTooSmall);
-    EXPECT_TRUE(tray().engine.locked());
+    EXPECT_TRUE(engine().locked());
     headless.backend.advance(125);
     EXPECT_EQ(desk.clip(), (Rect{100, 100, 105, 300}));
 }
@@ -290,7 +269,7 @@ TEST_F(SelectAreaLock, UnwritableSettingsStopBeforeTheLock) {
     selectArea({100, 100}, {800, 600});
     ASSERT_EQ(headless.backend.messageBoxes.size(), 1u);
     EXPECT_EQ(headless.backend.messageBoxes[0].text, "Unable to write to C:\\Prog\\Veltrum.cfg");
-    EXPECT_FALSE(tray().engine.locked());
+    EXPECT_FALSE(engine().locked());
     EXPECT_FALSE(desk.cursorConfined());
     EXPECT_EQ(config().LockArea, (Rect{0, 0, 1920, 1080}));
     EXPECT_EQ(boxes(), (std::vector<bool>{false, true, false, false}));
@@ -299,21 +278,21 @@ TEST_F(SelectAreaLock, UnwritableSettingsStopBeforeTheLock) {
 TEST_F(SelectAreaLock, RestartBringsTheRectangleBack) {
     start();
     selectArea({200, 150}, {700, 650});
-    ASSERT_TRUE(tray().engine.locked());
+    ASSERT_TRUE(engine().locked());
     tray().Close1Click();  // the exit saves [Config] start=0 and releases the lock
     EXPECT_FALSE(desk.cursorConfined());
     program.reset();
 
     desk.runningCopies.clear();
-    App again;
-    Program restarted(desk.desktop(), again.app, {});
-    ASSERT_TRUE(restarted.start());
-    const LockConfiguration& c = restarted.StartForm->engine.config();
+    ProgramRig again;
+    again.desk = desk;
+    again.start();
+    const LockConfiguration& c = again.config();
     EXPECT_EQ(c.startupRect(), (Rect{200, 150, 700, 650}));
     EXPECT_EQ(c.LockArea, (Rect{200, 150, 700, 650}));
-    EXPECT_TRUE(restarted.fmain->RB0.checked());
-    EXPECT_EQ(restarted.fmain->Label6.caption(), "Selection: 200, 150 ;  500 x 500");
-    EXPECT_EQ(restarted.StartForm->cti.hint(), "User defined [Unlocked]");
+    EXPECT_TRUE(again.fmain().RB0.checked());
+    EXPECT_EQ(again.fmain().Label6.caption(), "Selection: 200, 150 ;  500 x 500");
+    EXPECT_EQ(again.tray().cti.hint(), "User defined [Unlocked]");
 }
 
 }  // namespace

@@ -1,54 +1,21 @@
 // The tray application shell, headless: start-up, the tray menu, start with Windows, exit.
 #include <gtest/gtest.h>
 
-#include "app/program.h"
-#include "app/start_form.h"
-#include "area/options_dialog.h"
-#include "support/fake_desktop.h"
-#include "support/headless_backend.h"
+#include "support/program_rig.h"
 
 namespace veltrum::test {
 namespace {
 
-using ui::test::HeadlessApp;
+using ui::test::click;
 
-// An application on which the start-up notices, when they show, are closed by their title bar:
-// these tests are not about them, and closing them so writes nothing.
-struct ShellApp : HeadlessApp {
-    ShellApp() {
-        backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
-        backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
-    }
-};
+constexpr const char* kSet = kSetPath;
+constexpr const char* kCfg = kCfgPath;
 
-constexpr const char* kSet = "C:\\Prog\\Veltrum.set";
-constexpr const char* kCfg = "C:\\Prog\\Veltrum.cfg";
-
-struct Shell : ::testing::Test {
-    // Starts the program; the files of the desktop are what the test put there.
-    void start() {
-        program = std::make_unique<Program>(desk.desktop(), headless.app,
-                                            ProgramOptions{"https://pemberlo.example"});
-        ASSERT_TRUE(program->start());
-    }
-    TStartForm& tray() { return *program->StartForm; }
-    Tfmain& fmain() { return *program->fmain; }
-    std::string file(const char* path) { return desk.files.read(path).value_or("<none>"); }
-
-    // The user opens the tray menu and picks an item.
-    void pick(ui::MenuItem& item) {
-        headless.backend.onPopupMenu = [&](ui::PopupMenu&) { return &item; };
-        tray().cti.userContextMenu({1900, 1060});
-    }
-
-    FakeDesktop desk;
-    ShellApp headless;
-    std::unique_ptr<Program> program;
-};
+struct Shell : ::testing::Test, ProgramRig {};
 
 TEST_F(Shell, FirstStartWithNoFiles) {
     start();
-    EXPECT_EQ(program->programDir, "C:\\Prog\\");
+    EXPECT_EQ(program->programDir(), "C:\\Prog\\");
     EXPECT_TRUE(tray().cti.visible());
     EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
     EXPECT_FALSE(tray().visible());
@@ -86,7 +53,7 @@ TEST_F(Shell, StartUpReadsTheSettingsFiles) {
     EXPECT_EQ(fmain().Label6.caption(), "Selection: -1920, 10 ;  41920 x 10");
     EXPECT_EQ(fmain().ud1(), -1920);
     EXPECT_EQ(fmain().UD2(), -25536);
-    EXPECT_EQ(tray().engine.config().LockArea, (Rect{-1920, 10, -25536, 20}));
+    EXPECT_EQ(config().LockArea, (Rect{-1920, 10, -25536, 20}));
 }
 
 TEST_F(Shell, LoadValueOtherThanZeroOrOneLeavesTheItemUnchecked) {
@@ -145,10 +112,10 @@ TEST_F(Shell, OptionsItemOpensTheDialogAndEndsALock) {
     EXPECT_TRUE(fmain().visible());
     EXPECT_TRUE(fmain().Timer1.enabled());
     EXPECT_FALSE(desk.cursorConfined());
-    EXPECT_FALSE(tray().engine.config().EnforceAllowed);
+    EXPECT_FALSE(config().EnforceAllowed);
     fmain().userActivate();
     headless.backend.advance(125);
-    EXPECT_FALSE(tray().engine.locked());
+    EXPECT_FALSE(engine().locked());
     EXPECT_FALSE(desk.cursorConfined());
 
     // OK confirms the mode and closes the dialog.
@@ -157,8 +124,8 @@ TEST_F(Shell, OptionsItemOpensTheDialogAndEndsALock) {
     EXPECT_FALSE(fmain().RB0.checked());
     fmain().XiButton4.userClick();
     EXPECT_FALSE(fmain().visible());
-    EXPECT_TRUE(tray().engine.config().ModeConfirmed);
-    EXPECT_EQ(tray().engine.config().currentMode, kMonitor1);
+    EXPECT_TRUE(config().ModeConfirmed);
+    EXPECT_EQ(config().currentMode, kMonitor1);
     EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
 }
 
@@ -212,28 +179,29 @@ TEST_F(Shell, ExitSavesLoadAndStartAndReleasesALock) {
                           {kApplication, true, "0"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << k.mode);
-        desk = FakeDesktop();
-        desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
-        ShellApp app;
-        Program p(desk.desktop(), app.app, {});
-        ASSERT_TRUE(p.start());
-        TStartForm& t = *p.StartForm;
-        t.loadAtStartUp.checked = k.load;
-        t.engine.SelectMode(k.mode);
-        t.engine.ConfirmMode();
-        t.engine.config().TargetWindow = desk.createWindow({10, 10, 300, 300});
-        t.engine.LockKurzorClick();
-        app.backend.advance(125);
-        ASSERT_TRUE(desk.cursorConfined());
+        ProgramRig r;
+        r.desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
+        r.start();
+        r.tray().loadAtStartUp.checked = k.load;
+        // The user picks the mode in the options dialog; the application mode locks to a window
+        // chosen beforehand.
+        r.program->engine->chooseWindow(r.desk.createWindow({10, 10, 300, 300}), "C:\\App.exe");
+        r.pick(r.tray().Setcursorarea1);
+        r.fmain().userActivate();
+        ui::CheckBox* boxes[] = {&r.fmain().RB0, &r.fmain().RB1, &r.fmain().RB2, &r.fmain().RB3};
+        click(*boxes[k.mode]);
+        click(r.fmain().XiButton4);
+        r.pick(r.tray().LockKurzor);
+        r.tick();
+        ASSERT_TRUE(r.desk.cursorConfined());
 
-        app.backend.onPopupMenu = [&](ui::PopupMenu&) { return &t.Close1; };
-        t.cti.userContextMenu({0, 0});
-        EXPECT_TRUE(app.app.terminated());
-        EXPECT_EQ(file(kSet), std::string("[Config]\r\nload=") + (k.load ? "1" : "0") + "\r\n");
-        EXPECT_NE(file(kCfg).find(std::string("[Config]\r\nstart=") + k.start + "\r\n"),
+        r.pick(r.tray().Close1);
+        EXPECT_TRUE(r.headless.app.terminated());
+        EXPECT_EQ(r.file(kSet), std::string("[Config]\r\nload=") + (k.load ? "1" : "0") + "\r\n");
+        EXPECT_NE(r.file(kCfg).find(std::string("[Config]\r\nstart=") + k.start + "\r\n"),
                   std::string::npos)
-            << file(kCfg);
-        EXPECT_FALSE(desk.cursorConfined());
+            << r.file(kCfg);
+        EXPECT_FALSE(r.desk.cursorConfined());
     }
 }
 
@@ -248,7 +216,7 @@ TEST_F(Shell, ExitGoesAheadWhenTheSettingsCannotBeSaved) {
 
 TEST_F(Shell, SecondStartFromTheSamePathEnds) {
     start();
-    ShellApp second;
+    ui::test::HeadlessApp second;
     desk.exePath = "c:\\PROG\\veltrum.EXE";
     Program again(desk.desktop(), second.app, {});
     EXPECT_FALSE(again.start());
@@ -256,7 +224,8 @@ TEST_F(Shell, SecondStartFromTheSamePathEnds) {
     EXPECT_EQ(desk.broughtToFront, 1);
     EXPECT_TRUE(second.app.forms().empty());
 
-    ShellApp third;
+    ui::test::HeadlessApp third;
+    closeNoticesByTitleBar(third.backend);
     desk.exePath = "D:\\Copy\\Veltrum.exe";
     Program copy(desk.desktop(), third.app, {});
     EXPECT_TRUE(copy.start());

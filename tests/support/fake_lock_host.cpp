@@ -11,14 +11,11 @@ void FakeTray::startTimer() {
     timerStartedAt = clock ? *clock : 0;
 }
 
-LockRig::LockRig() : engine(desk, desk, desk.files, tray) {
+LockRig::LockRig() : engine(desk, desk, desk.files, kProgramDir) {
     tray.clock = &now;
-    engine.setProgramDir(kProgramDir);
+    engine.attachHost(tray);
     engine.attachUnlockButton(button);
     engine.attachOptionsDialog(options);
-    // As the tray form's creation does before the options dialog loads the configuration.
-    const Size primary = desk.primaryScreenSize();
-    engine.config().LockArea = {0, 0, primary.width, primary.height};
 }
 
 void LockRig::advance(int64_t ms) {
@@ -29,7 +26,7 @@ void LockRig::advance(int64_t ms) {
         if (next > end) break;
         now = next;
         ++ticks;
-        engine.Timer1Timer();
+        engine.tick();
     }
     now = end;
 }
@@ -37,10 +34,10 @@ void LockRig::advance(int64_t ms) {
 void LockRig::lockInMode(int mode) {
     desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
     load();
-    engine.SelectMode(mode);
-    engine.config().TargetWindow = desk.createWindow({300, 200, 1100, 800});
-    engine.ConfirmMode();
-    engine.LockKurzorClick();
+    engine.selectMode(mode);
+    engine.chooseWindow(desk.createWindow({300, 200, 1100, 800}), "C:\\Games\\game.exe");
+    engine.confirmMode();
+    engine.toggle();
 }
 
 std::string LockRig::cfgBytes() const {

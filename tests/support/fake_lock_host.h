@@ -24,12 +24,19 @@ public:
         ++messagePumps;
         if (onPendingMessages) onPendingMessages();
     }
+    void tellAreaTooSmall() override {
+        ++tooSmallMessages;
+        if (whileTooSmallShows) whileTooSmallShows();
+    }
 
     std::string hint;
     std::vector<std::string> hints;  // every hint set, in order
     bool timerRunning = false;
     int64_t timerStartedAt = 0;
     int messagePumps = 0;
+    int tooSmallMessages = 0;
+    // What happens while the message is up (it runs a modal loop: ticks go on).
+    std::function<void()> whileTooSmallShows;
     // What a handler does when the engine dispatches pending messages.
     std::function<void()> onPendingMessages;
     const int64_t* clock = nullptr;
@@ -57,9 +64,11 @@ public:
         ++shows;
     }
     bool dialogVisible() const override { return visible; }
+    void showConfiguration() override { ++refreshes; }
 
     bool visible = false;
     int shows = 0;
+    int refreshes = 0;  // times the engine asked it to show the configuration again
 };
 
 // The engine with its surroundings, at a program directory of "C:\Prog\", on a virtual clock.
@@ -69,7 +78,7 @@ struct LockRig {
     // Lets ms milliseconds pass, running every tick that falls due.
     void advance(int64_t ms);
     // Runs the configuration load as the options dialog's creation does.
-    void load() { engine.LoadLockConfiguration(); }
+    void load() { engine.loadConfiguration(); }
     std::string cfgBytes() const;
     // Two monitors and a target window; the mode selected, confirmed and locked (not yet ticked).
     void lockInMode(int mode);

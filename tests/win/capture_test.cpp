@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "area/grab_screen.h"
+#include "picker/picker_snapshot.h"
 #include "platform/win32/win32_desktop.h"
 #include "ui/bitmap.h"
 
@@ -132,7 +133,7 @@ TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
     captureShowing(desktop, 800, 500, {670, 420}, argb(kOrange));
 
     const Size span = DesktopSpan(desktop);
-    const ui::Bitmap snapshot = GrabScreen(desktop.desktop(), span);
+    const ui::Bitmap snapshot = GrabScreen(desktop, desktop, span);
     EXPECT_EQ(snapshot.width(), span.width);
     EXPECT_EQ(snapshot.height(), GetSystemMetrics(SM_CYSCREEN));
     // A pixel's colour reads back as the COLORREF it was painted with.
@@ -140,7 +141,7 @@ TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
     EXPECT_EQ(snapshot.colorAt(699, 439), kOrange);
     EXPECT_NE(snapshot.colorAt(639, 400), kOrange);
 
-    const ui::Bitmap picker = GrabScreenForPicker(desktop.desktop());
+    const ui::Bitmap picker = GrabScreenForPicker(desktop, desktop);
     EXPECT_EQ(picker.width(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_EQ(picker.height(), GetSystemMetrics(SM_CYVIRTUALSCREEN));
     EXPECT_EQ(picker.colorAt(670, 420), kOrange);

@@ -11,7 +11,7 @@ namespace {
 
 struct RealDesktopLock : ::testing::Test {
     void SetUp() override {
-        engine.setProgramDir("C:\\Prog\\");
+        engine.attachHost(tray);
         engine.attachUnlockButton(button);
         engine.attachOptionsDialog(options);
     }
@@ -28,18 +28,18 @@ struct RealDesktopLock : ::testing::Test {
     FakeTray tray;
     FakeUnlockButton button;
     FakeOptionsDialog options;
-    LockEngine engine{desk, desk, files, tray};
+    LockEngine engine{desk, desk, files, "C:\\Prog\\"};
 };
 
 TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
     files.files["C:\\Prog\\Veltrum.cfg"] =
         "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n";
-    engine.LoadLockConfiguration();
-    engine.LockKurzorClick();
+    engine.loadConfiguration();
+    engine.toggle();
     SetCursorPos(300, 300);
     const uint64_t before = desk.clipCallCount();
 
-    for (int i = 0; i < 80; ++i) engine.Timer1Timer();  // ten seconds of ticks
+    for (int i = 0; i < 80; ++i) engine.tick();  // ten seconds of ticks
     EXPECT_EQ(desk.clipCallCount() - before, 1u);
     EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
     SetCursorPos(0, 0);
@@ -49,19 +49,19 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
 
     // Another program drops the clip: the next tick sets it again, once.
     ClipCursor(nullptr);
-    for (int i = 0; i < 8; ++i) engine.Timer1Timer();
+    for (int i = 0; i < 8; ++i) engine.tick();
     EXPECT_EQ(desk.clipCallCount() - before, 2u);
     EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
 
-    engine.LockKurzorClick();
+    engine.toggle();
     EXPECT_EQ(systemClip(), desk.virtualScreen());
 }
 
 TEST_F(RealDesktopLock, Monitor1LockHoldsTheCursorOnTheFirstMonitor) {
-    engine.LoadLockConfiguration();
+    engine.loadConfiguration();
     ASSERT_EQ(engine.config().selectedMode(), kMonitor1);
-    engine.LockKurzorClick();
-    engine.Timer1Timer();
+    engine.toggle();
+    engine.tick();
     EXPECT_EQ(systemClip(), desk.monitorBounds(0).value());
     EXPECT_EQ(tray.hint, "Monitor 1 [Locked]");
 }

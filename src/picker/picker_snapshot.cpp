@@ -1,0 +1,12 @@
+#include "picker/picker_snapshot.h"
+
+#include "area/grab_screen.h"
+
+namespace veltrum {
+
+ui::Bitmap GrabScreenForPicker(ScreenCapture& capture, Screens& screens) {
+    const Rect v = screens.virtualScreen();
+    return GrabScreen(capture, {v.width(), v.height()});
+}
+
+}  // namespace veltrum

@@ -1,0 +1,42 @@
+#include "support/program_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrum::test {
+
+void closeNoticesByTitleBar(ui::test::HeadlessBackend& backend) {
+    backend.onModal("UnlockHint", [](ui::Form& f) { f.userClose(); });
+    backend.onModal("fmessage", [](ui::Form& f) { f.userClose(); });
+}
+
+ProgramRig::ProgramRig() {
+    onHint([](TUnlockHint& h) { h.userClose(); });
+    onNotice([](Tfmessage& m) { m.userClose(); });
+}
+
+void ProgramRig::start() {
+    program = std::make_unique<Program>(desk.desktop(), headless.app, ProgramOptions{});
+    ASSERT_TRUE(program->start());
+}
+
+void ProgramRig::onHint(std::function<void(TUnlockHint&)> user) {
+    headless.backend.onModal("UnlockHint",
+                             [user](ui::Form& f) { user(static_cast<TUnlockHint&>(f)); });
+}
+
+void ProgramRig::onNotice(std::function<void(Tfmessage&)> user) {
+    headless.backend.onModal("fmessage",
+                             [user](ui::Form& f) { user(static_cast<Tfmessage&>(f)); });
+}
+
+void ProgramRig::pick(ui::MenuItem& item) {
+    headless.backend.onPopupMenu = [&item](ui::PopupMenu&) { return &item; };
+    tray().cti.userContextMenu({1900, 1060});
+}
+
+std::string ProgramRig::file(const std::string& path) const {
+    auto it = desk.files.files.find(path);
+    return it == desk.files.files.end() ? "<none>" : it->second;
+}
+
+}  // namespace veltrum::test

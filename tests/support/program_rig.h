@@ -1,0 +1,62 @@
+// The whole program on a fake desktop and a headless backend, as the tests of its windows start
+// it: "C:\Prog\Veltrum.exe", one 1920 x 1080 monitor unless the test sets others, and the
+// start-up notices, when they show, closed by their title bar (which writes nothing) unless the
+// test says what the user does.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "app/start_form.h"
+#include "area/grab_form.h"
+#include "area/options_dialog.h"
+#include "lock/lock_engine.h"
+#include "notices/first_run_notice.h"
+#include "notices/unlock_button.h"
+#include "notices/unlock_hint.h"
+#include "support/fake_desktop.h"
+#include "support/headless_backend.h"
+
+namespace veltrum::test {
+
+inline constexpr const char* kSetPath = "C:\\Prog\\Veltrum.set";
+inline constexpr const char* kCfgPath = "C:\\Prog\\Veltrum.cfg";
+inline constexpr const char* kAgPath = "C:\\Prog\\Veltrumag.cfg";
+
+// The start-up notices of a program on this backend are closed by their title bar.
+void closeNoticesByTitleBar(ui::test::HeadlessBackend& backend);
+
+struct ProgramRig {
+    ProgramRig();
+
+    // Starts the program on what the test put on the desktop; fails the test when it does not
+    // start.
+    void start();
+    // What the user does when the unlock hint or the first-run notice shows.
+    void onHint(std::function<void(TUnlockHint&)> user);
+    void onNotice(std::function<void(Tfmessage&)> user);
+
+    // The tray form, also while it is still being created.
+    TStartForm& tray() { return static_cast<TStartForm&>(*headless.app.mainForm()); }
+    Tfmain& fmain() { return *program->fmain; }
+    TfGrab& grab() { return *program->fGrab; }
+    TfClose& padlock() { return *program->fClose; }
+    const LockEngine& engine() const { return *program->engine; }
+    const LockConfiguration& config() const { return program->engine->config(); }
+
+    // The user opens the tray menu and picks an item (a separator picks nothing, but the menu
+    // opened).
+    void pick(ui::MenuItem& item);
+    // Lets n lock ticks pass.
+    void tick(int n = 1) { headless.backend.advance(int64_t{n} * kLockTickMs); }
+    // A file's bytes, "<none>" when it is missing.
+    std::string file(const std::string& path) const;
+
+    FakeDesktop desk;
+    ui::test::HeadlessApp headless;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace veltrum::test
