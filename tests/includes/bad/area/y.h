@@ -1,0 +1,2 @@
+#include "lock/lock_engine.h"
+#include "app/program.h"

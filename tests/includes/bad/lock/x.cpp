@@ -1,0 +1,2 @@
+#include "ui/form.h"
+#include "app/program.h"

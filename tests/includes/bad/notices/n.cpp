@@ -1,0 +1,2 @@
+#include <ShellApi.h>
+#include "platform/win32/text.h"

@@ -1,0 +1,2 @@
+#include "platform/win32/text.h"
+#include "ui/win32/geometry.h"

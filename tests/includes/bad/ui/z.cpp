@@ -1,0 +1,2 @@
+#include <windows.h>
+#include "settings/settings_files.h"

@@ -1,0 +1,2 @@
+#include "app/program.h"
+#include "area/y.h"

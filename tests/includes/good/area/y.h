@@ -1,0 +1,2 @@
+#include "notices/n.h"
+#include "lock/l.h"

@@ -1,0 +1,2 @@
+#include "settings/s.h"
+#include "ui/form.h"

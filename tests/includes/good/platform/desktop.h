@@ -1,0 +1,2 @@
+#include <optional>
+#include "platform/geometry.h"

@@ -1,0 +1,2 @@
+// #include <windows.h> belongs in ui/win32/
+#include "platform/geometry.h"

@@ -1,0 +1,2 @@
+#include <commctrl.h>
+#include "platform/win32/x.h"
