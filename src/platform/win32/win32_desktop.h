@@ -6,14 +6,9 @@
 #include <cstdint>
 
 #include "platform/desktop.h"
+#include "platform/win32/handles.h"
 
 namespace veltrum::win32 {
-
-// Window handles carry 32 significant bits, also in a 64-bit process.
-inline HWND toHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
-inline WindowHandle toHandle(HWND hwnd) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd));
-}
 
 class Win32Desktop : public Screens,
                      public TopWindows,
