@@ -3,10 +3,12 @@ set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web sit
 
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
-  src/platform/win32/win32_desktop.cpp
-  src/platform/win32/win32_instances.cpp
-  src/platform/win32/win32_files.cpp
   src/platform/win32/win32_capture.cpp
+  src/platform/win32/win32_files.cpp
+  src/platform/win32/win32_instances.cpp
+  src/platform/win32/win32_screens.cpp
+  src/platform/win32/win32_shell.cpp
+  src/platform/win32/win32_windows.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
 target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)

@@ -3,16 +3,16 @@
 #include <windows.h>
 
 #include "app/program.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_services.h"
 #include "ui/win32/win32_backend.h"
 
 // VELTRUM_WEBSITE_URL: the maker's web site, a build option (CMake cache VELTRUM_WEBSITE).
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    veltrum::win32::Win32Desktop desktop;
+    veltrum::win32::Win32Services services;
     veltrum::ui::win32::Win32Backend backend;
     veltrum::ui::Application app(backend);
-    veltrum::Program program(desktop.desktop(), app, {VELTRUM_WEBSITE_URL});
+    veltrum::Program program(services.desktop(), app, {VELTRUM_WEBSITE_URL});
     if (!program.start()) return 0;  // another copy from this folder runs: it came to the front
     program.run();
     return 0;

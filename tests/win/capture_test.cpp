@@ -7,7 +7,8 @@
 
 #include "area/grab_screen.h"
 #include "picker/picker_snapshot.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_capture.h"
+#include "platform/win32/win32_services.h"
 #include "ui/bitmap.h"
 
 namespace veltrum::win32 {
@@ -74,21 +75,21 @@ private:
 uint32_t argb(COLORREF c) { return ui::Bitmap::toArgb(c); }
 
 // Captures the top-left width x height of the screen.
-std::vector<uint32_t> capture(Win32Desktop& desktop, int width, int height) {
+std::vector<uint32_t> capture(Win32Capture& screen, int width, int height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0x12345678u);
-    EXPECT_TRUE(desktop.captureScreen(width, height, pixels.data()));
+    EXPECT_TRUE(screen.captureScreen(width, height, pixels.data()));
     return pixels;
 }
 
 // The screen catches up with a show, a move or a paint a moment later: messages run and the
 // capture is taken again until the pixel shows, within a generous limit.
-std::vector<uint32_t> captureShowing(Win32Desktop& desktop, int width, int height, POINT at,
+std::vector<uint32_t> captureShowing(Win32Capture& screen, int width, int height, POINT at,
                                      uint32_t expected) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        std::vector<uint32_t> pixels = capture(desktop, width, height);
+        std::vector<uint32_t> pixels = capture(screen, width, height);
         if (pixels[static_cast<size_t>(at.y) * width + at.x] == expected) return pixels;
         if (std::chrono::steady_clock::now() >= end) return pixels;
         Sleep(20);
@@ -99,11 +100,11 @@ constexpr COLORREF kBlue = RGB(18, 160, 230);
 constexpr COLORREF kOrange = RGB(240, 120, 10);
 
 TEST(Capture, CopiesAWindowsPixelsAtItsPlace) {
-    Win32Desktop desktop;
+    Win32Capture screen;
     const RECT place{200, 150, 360, 270};
     ColourWindow window(place, kBlue);
     const int width = 400, height = 300;
-    const auto pixels = captureShowing(desktop, width, height, {280, 210}, argb(kBlue));
+    const auto pixels = captureShowing(screen, width, height, {280, 210}, argb(kBlue));
     const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
 
     // The window's corners and middle, then the pixels just outside it.
@@ -120,20 +121,20 @@ TEST(Capture, CopiesAWindowsPixelsAtItsPlace) {
     const RECT moved{20, 30, 100, 90};
     window.moveTo(moved);
     window.paint(kOrange);
-    const auto again = captureShowing(desktop, width, height, {60, 60}, argb(kOrange));
+    const auto again = captureShowing(screen, width, height, {60, 60}, argb(kOrange));
     EXPECT_EQ(again[static_cast<size_t>(30) * width + 20], argb(kOrange));
     EXPECT_EQ(again[static_cast<size_t>(89) * width + 99], argb(kOrange));
     EXPECT_NE(again[static_cast<size_t>(210) * width + 280], argb(kBlue)) << "the old place";
 }
 
 TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
-    Win32Desktop desktop;
+    Win32Services services;
     const RECT place{640, 400, 700, 440};
     ColourWindow window(place, kOrange);
-    captureShowing(desktop, 800, 500, {670, 420}, argb(kOrange));
+    captureShowing(services.capture, 800, 500, {670, 420}, argb(kOrange));
 
-    const Size span = DesktopSpan(desktop);
-    const ui::Bitmap snapshot = GrabScreen(desktop, desktop, span);
+    const Size span = DesktopSpan(services.screens);
+    const ui::Bitmap snapshot = GrabScreen(services.capture, services.screens, span);
     EXPECT_EQ(snapshot.width(), span.width);
     EXPECT_EQ(snapshot.height(), GetSystemMetrics(SM_CYSCREEN));
     // A pixel's colour reads back as the COLORREF it was painted with.
@@ -141,17 +142,17 @@ TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
     EXPECT_EQ(snapshot.colorAt(699, 439), kOrange);
     EXPECT_NE(snapshot.colorAt(639, 400), kOrange);
 
-    const ui::Bitmap picker = GrabScreenForPicker(desktop, desktop);
+    const ui::Bitmap picker = GrabScreenForPicker(services.capture, services.screens);
     EXPECT_EQ(picker.width(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_EQ(picker.height(), GetSystemMetrics(SM_CYVIRTUALSCREEN));
     EXPECT_EQ(picker.colorAt(670, 420), kOrange);
 }
 
 TEST(Capture, RefusesSizesWithNoPixels) {
-    Win32Desktop desktop;
+    Win32Capture screen;
     uint32_t pixel = 0x12345678u;
     for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, 10}}) {
-        EXPECT_FALSE(desktop.captureScreen(w, h, &pixel)) << w << " x " << h;
+        EXPECT_FALSE(screen.captureScreen(w, h, &pixel)) << w << " x " << h;
     }
     EXPECT_EQ(pixel, 0x12345678u) << "nothing written";
 }
@@ -160,13 +161,13 @@ TEST(Capture, GivesBackWhatItTakes) {
     // Every capture takes a device context, a memory context and a DIB section. A process has at
     // most 10000 GDI handles on Windows and 16384 under Wine: a leak of even one a capture makes
     // the captures fail before this many have run.
-    Win32Desktop desktop;
+    Win32Capture screen;
     const RECT place{10, 10, 50, 50};
     ColourWindow window(place, kBlue);
-    captureShowing(desktop, 16, 16, {12, 12}, argb(kBlue));
+    captureShowing(screen, 16, 16, {12, 12}, argb(kBlue));
     std::vector<uint32_t> pixels(16 * 16);
     int failures = 0;
-    for (int i = 0; i < 17000; ++i) failures += !desktop.captureScreen(16, 16, pixels.data());
+    for (int i = 0; i < 17000; ++i) failures += !screen.captureScreen(16, 16, pixels.data());
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(pixels[12 * 16 + 12], argb(kBlue));
 }

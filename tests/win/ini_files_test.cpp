@@ -1,13 +1,14 @@
-// The settings files on real files: written through the Win32 desktop, read back with the
+// The settings files on real files: written through the Win32 files service, read back with the
 // system's own calls.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/text.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_files.h"
 #include "settings/settings_files.h"
 
 namespace veltrum::win32 {
@@ -74,13 +75,13 @@ protected:
 
     std::string programDir() const { return toUtf8(dir_); }
 
-    Win32Desktop desktop_;
+    Win32Files files_;
     std::wstring dir_;
     std::wstring cfg_;
 };
 
 TEST_F(IniFilesTest, AWriteCreatesTheFileWithCrlfLines) {
-    CfgFile cfg(desktop_, programDir());
+    CfgFile cfg(files_, programDir());
     cfg.writeXy({-1920, 20, 810, 620});
 
     EXPECT_EQ(fileBytes(cfg_), "[Xy]\r\nx1=-1920\r\nx2=810\r\ny1=20\r\ny2=620\r\n");
@@ -91,7 +92,7 @@ TEST_F(IniFilesTest, AWriteCreatesTheFileWithCrlfLines) {
 
 TEST_F(IniFilesTest, LaterWritesReplaceValuesInPlace) {
     putFile(cfg_, "; by hand\n[General]\nUnlock=1\n\n[Xy]\nx1=5\nother=x\n");
-    CfgFile cfg(desktop_, programDir());
+    CfgFile cfg(files_, programDir());
     cfg.writeUnlock(0);
     cfg.writeXy({1, 2, 3, 4});
     cfg.writeXy({10, 20, 30, 40});
@@ -107,7 +108,7 @@ TEST_F(IniFilesTest, AReadOnlyFileRefusesTheWriteAndKeepsItsBytes) {
     const std::string before = "[General]\r\nUnlock=1\r\n";
     putFile(cfg_, before);
     ASSERT_TRUE(SetFileAttributesW(cfg_.c_str(), FILE_ATTRIBUTE_READONLY));
-    CfgFile cfg(desktop_, programDir());
+    CfgFile cfg(files_, programDir());
 
     try {
         cfg.writeUnlock(0);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_screens.h"
+#include "platform/win32/win32_windows.h"
 #include "support/fake_lock_host.h"
 
 namespace veltrum::test {
@@ -23,12 +24,13 @@ struct RealDesktopLock : ::testing::Test {
         return {r.left, r.top, r.right, r.bottom};
     }
 
-    win32::Win32Desktop desk;
+    win32::Win32Screens screens;
+    win32::Win32Windows windows;
     MemoryFiles files;
     FakeTray tray;
     FakeUnlockButton button;
     FakeOptionsDialog options;
-    LockEngine engine{desk, desk, files, "C:\\Prog\\"};
+    LockEngine engine{screens, windows, files, "C:\\Prog\\"};
 };
 
 TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
@@ -37,10 +39,10 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
     engine.loadConfiguration();
     engine.toggle();
     SetCursorPos(300, 300);
-    const uint64_t before = desk.clipCallCount();
+    const uint64_t before = screens.clipCallCount();
 
     for (int i = 0; i < 80; ++i) engine.tick();  // ten seconds of ticks
-    EXPECT_EQ(desk.clipCallCount() - before, 1u);
+    EXPECT_EQ(screens.clipCallCount() - before, 1u);
     EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
     SetCursorPos(0, 0);
     POINT p;
@@ -50,11 +52,11 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
     // Another program drops the clip: the next tick sets it again, once.
     ClipCursor(nullptr);
     for (int i = 0; i < 8; ++i) engine.tick();
-    EXPECT_EQ(desk.clipCallCount() - before, 2u);
+    EXPECT_EQ(screens.clipCallCount() - before, 2u);
     EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
 
     engine.toggle();
-    EXPECT_EQ(systemClip(), desk.virtualScreen());
+    EXPECT_EQ(systemClip(), screens.virtualScreen());
 }
 
 TEST_F(RealDesktopLock, Monitor1LockHoldsTheCursorOnTheFirstMonitor) {
@@ -62,7 +64,7 @@ TEST_F(RealDesktopLock, Monitor1LockHoldsTheCursorOnTheFirstMonitor) {
     ASSERT_EQ(engine.config().selectedMode(), kMonitor1);
     engine.toggle();
     engine.tick();
-    EXPECT_EQ(systemClip(), desk.monitorBounds(0).value());
+    EXPECT_EQ(systemClip(), screens.monitorBounds(0).value());
     EXPECT_EQ(tray.hint, "Monitor 1 [Locked]");
 }
 

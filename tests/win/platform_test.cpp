@@ -8,8 +8,12 @@
 #include <set>
 #include <string>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_screens.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_windows.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -60,12 +64,12 @@ TEST(Text, Utf8AndUtf16RoundTrip) {
 class CursorTest : public testing::Test {
 protected:
     void TearDown() override { ClipCursor(nullptr); }
-    Win32Desktop desktop;
+    Win32Screens screens;
 };
 
 TEST_F(CursorTest, ConfineClampsTheCursorToTheRectangle) {
     const Rect area{100, 100, 500, 400};
-    desktop.confineCursor(area);
+    screens.confineCursor(area);
     ASSERT_EQ(systemClip(), area);
 
     const struct {
@@ -80,13 +84,13 @@ TEST_F(CursorTest, ConfineClampsTheCursorToTheRectangle) {
     for (const auto& c : cases) {
         SetCursorPos(c.moveTo.x, c.moveTo.y);
         EXPECT_EQ(systemCursor(), c.expected) << "moved to " << c.moveTo << " inside " << area;
-        EXPECT_EQ(desktop.cursorPos(), c.expected) << "moved to " << c.moveTo;
+        EXPECT_EQ(screens.cursorPos(), c.expected) << "moved to " << c.moveTo;
     }
 }
 
 TEST_F(CursorTest, ReleaseFreesTheWholeVirtualScreen) {
-    desktop.confineCursor(Rect{100, 100, 500, 400});
-    desktop.releaseCursor();
+    screens.confineCursor(Rect{100, 100, 500, 400});
+    screens.releaseCursor();
     const Rect screen = systemVirtualScreen();
     EXPECT_EQ(systemClip(), screen);
 
@@ -97,25 +101,25 @@ TEST_F(CursorTest, ReleaseFreesTheWholeVirtualScreen) {
 
 TEST_F(CursorTest, AnIntactClipIsNotSetAgain) {
     const Rect area{100, 100, 500, 400};
-    const uint64_t before = desktop.clipCallCount();
-    for (int i = 0; i < 50; ++i) desktop.confineCursor(area);
-    EXPECT_EQ(desktop.clipCallCount(), before + 1);
+    const uint64_t before = screens.clipCallCount();
+    for (int i = 0; i < 50; ++i) screens.confineCursor(area);
+    EXPECT_EQ(screens.clipCallCount(), before + 1);
     EXPECT_EQ(systemClip(), area);
 
     // Another program frees the cursor: the next confine puts the clip back.
     ClipCursor(nullptr);
-    desktop.confineCursor(area);
-    EXPECT_EQ(desktop.clipCallCount(), before + 2);
+    screens.confineCursor(area);
+    EXPECT_EQ(screens.clipCallCount(), before + 2);
     EXPECT_EQ(systemClip(), area);
 
     const Rect other{200, 150, 600, 450};
-    desktop.confineCursor(other);
-    desktop.confineCursor(other);
-    EXPECT_EQ(desktop.clipCallCount(), before + 3);
+    screens.confineCursor(other);
+    screens.confineCursor(other);
+    EXPECT_EQ(screens.clipCallCount(), before + 3);
     EXPECT_EQ(systemClip(), other);
 
-    desktop.releaseCursor();
-    EXPECT_EQ(desktop.clipCallCount(), before + 4);
+    screens.releaseCursor();
+    EXPECT_EQ(screens.clipCallCount(), before + 4);
 }
 
 TEST_F(CursorTest, AClipTrimmedToTheScreensIsStillRecognisedAsIntact) {
@@ -123,30 +127,30 @@ TEST_F(CursorTest, AClipTrimmedToTheScreensIsStillRecognisedAsIntact) {
     const Rect beyond{screen.right - 300, screen.bottom - 200, screen.right + 100,
                       screen.bottom + 100};
     const Rect trimmed{screen.right - 300, screen.bottom - 200, screen.right, screen.bottom};
-    const uint64_t before = desktop.clipCallCount();
-    for (int i = 0; i < 10; ++i) desktop.confineCursor(beyond);
+    const uint64_t before = screens.clipCallCount();
+    for (int i = 0; i < 10; ++i) screens.confineCursor(beyond);
     ASSERT_EQ(systemClip(), trimmed) << "asked for " << beyond;
-    EXPECT_EQ(desktop.clipCallCount(), before + 1);
+    EXPECT_EQ(screens.clipCallCount(), before + 1);
 }
 
 // ---- Screens
 
 TEST(Screens, MonitorsAndScreenSizesAreTheSystemMetrics) {
-    Win32Desktop desktop;
+    Win32Screens screens;
     const Size primary{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    EXPECT_EQ(desktop.primaryScreenSize(), primary);
-    EXPECT_EQ(desktop.virtualScreen(), systemVirtualScreen());
+    EXPECT_EQ(screens.primaryScreenSize(), primary);
+    EXPECT_EQ(screens.virtualScreen(), systemVirtualScreen());
 
-    const int count = desktop.monitorCount();
+    const int count = screens.monitorCount();
     ASSERT_GE(count, 1);
-    EXPECT_EQ(desktop.monitorBounds(0), (Rect{0, 0, primary.width, primary.height}));
-    EXPECT_EQ(desktop.monitorBounds(count), std::nullopt);
-    EXPECT_EQ(desktop.monitorBounds(-1), std::nullopt);
+    EXPECT_EQ(screens.monitorBounds(0), (Rect{0, 0, primary.width, primary.height}));
+    EXPECT_EQ(screens.monitorBounds(count), std::nullopt);
+    EXPECT_EQ(screens.monitorBounds(-1), std::nullopt);
 
     // Together the monitors span the virtual screen.
-    Rect span = *desktop.monitorBounds(0);
+    Rect span = *screens.monitorBounds(0);
     for (int i = 1; i < count; ++i) {
-        const Rect m = desktop.monitorBounds(i).value();
+        const Rect m = screens.monitorBounds(i).value();
         span = Rect{std::min(span.left, m.left), std::min(span.top, m.top),
                     std::max(span.right, m.right), std::max(span.bottom, m.bottom)};
     }
@@ -176,7 +180,7 @@ protected:
     }
 
     static constexpr const wchar_t* kClass = L"VeltrumPlatformTestWindow";
-    Win32Desktop desktop;
+    Win32Windows windows;
     HWND hwnd_ = nullptr;
 };
 
@@ -188,29 +192,29 @@ TEST_F(WindowTest, WindowRectIsThePlacementUntilTheWindowIsDestroyed) {
     const WindowHandle handle = toHandle(hwnd);
     ASSERT_EQ(toHwnd(handle), hwnd);
 
-    EXPECT_TRUE(desktop.isWindow(handle));
-    EXPECT_EQ(desktop.windowRect(handle), placement);
+    EXPECT_TRUE(windows.isWindow(handle));
+    EXPECT_EQ(windows.windowRect(handle), placement);
 
     DestroyWindow(hwnd);
-    EXPECT_FALSE(desktop.isWindow(handle));
-    EXPECT_EQ(desktop.windowRect(handle), std::nullopt);
+    EXPECT_FALSE(windows.isWindow(handle));
+    EXPECT_EQ(windows.windowRect(handle), std::nullopt);
 }
 
 TEST_F(WindowTest, NoWindowForZero) {
-    EXPECT_FALSE(desktop.isWindow(0));
-    EXPECT_FALSE(desktop.isWindowVisible(0));
-    EXPECT_EQ(desktop.windowRect(0), std::nullopt);
+    EXPECT_FALSE(windows.isWindow(0));
+    EXPECT_FALSE(windows.isWindowVisible(0));
+    EXPECT_EQ(windows.windowRect(0), std::nullopt);
 }
 
 TEST_F(WindowTest, VisibilityFollowsShowWindow) {
     const HWND hwnd = create(Rect{50, 60, 250, 160});
     ASSERT_NE(hwnd, nullptr);
     const WindowHandle handle = toHandle(hwnd);
-    EXPECT_FALSE(desktop.isWindowVisible(handle));
+    EXPECT_FALSE(windows.isWindowVisible(handle));
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(desktop.isWindowVisible(handle));
+    EXPECT_TRUE(windows.isWindowVisible(handle));
     ShowWindow(hwnd, SW_HIDE);
-    EXPECT_FALSE(desktop.isWindowVisible(handle));
+    EXPECT_FALSE(windows.isWindowVisible(handle));
 }
 
 // ---- The Run value
@@ -234,7 +238,7 @@ protected:
 
     const std::wstring name_ = L"Veltrum-Test-" + processTag();
     const std::string name = toUtf8(name_);
-    Win32Desktop desktop;
+    Win32Shell shell;
 };
 
 TEST_F(RunValueTest, SetWritesAStringThatReadsBack) {
@@ -247,16 +251,16 @@ TEST_F(RunValueTest, SetWritesAStringThatReadsBack) {
         {"C:\\\xE5\xB7\xA5\xE5\x85\xB7\\v.exe", L"C:\\\u5DE5\u5177\\v.exe"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(desktop.setRunValue(name, c.data)) << c.data;
+        EXPECT_TRUE(shell.setRunValue(name, c.data)) << c.data;
         EXPECT_EQ(readBack(), c.expected) << c.data;
     }
 }
 
 TEST_F(RunValueTest, DeleteRemovesTheValueAndFailsWhenItIsMissing) {
-    ASSERT_TRUE(desktop.setRunValue(name, "C:\\x\\a b.exe"));
-    EXPECT_TRUE(desktop.deleteRunValue(name));
+    ASSERT_TRUE(shell.setRunValue(name, "C:\\x\\a b.exe"));
+    EXPECT_TRUE(shell.deleteRunValue(name));
     EXPECT_EQ(readBack(), std::nullopt);
-    EXPECT_FALSE(desktop.deleteRunValue(name));
+    EXPECT_FALSE(shell.deleteRunValue(name));
 }
 
 // With this process's HKEY_CURRENT_USER pointed at an empty key: set does not make the Run key,
@@ -275,9 +279,9 @@ TEST_F(RunValueTest, OnlyDeleteCreatesAMissingRunKey) {
         return true;
     };
 
-    EXPECT_FALSE(desktop.setRunValue(name, "C:\\x\\a b.exe"));
+    EXPECT_FALSE(shell.setRunValue(name, "C:\\x\\a b.exe"));
     EXPECT_FALSE(runKeyExists());
-    EXPECT_FALSE(desktop.deleteRunValue(name));
+    EXPECT_FALSE(shell.deleteRunValue(name));
     EXPECT_TRUE(runKeyExists());
 
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
@@ -320,7 +324,7 @@ protected:
     }
 
     fs::path dir_;
-    Win32Desktop desktop;
+    Win32Files files;
 };
 
 TEST_F(FilesTest, WriteLeavesExactlyTheBytesAndNoTemporaryFile) {
@@ -332,9 +336,9 @@ TEST_F(FilesTest, WriteLeavesExactlyTheBytesAndNoTemporaryFile) {
         "",
     };
     for (const auto& bytes : cases) {
-        ASSERT_TRUE(desktop.writeAtomically(utf8(file), bytes)) << bytes.size() << " bytes";
+        ASSERT_TRUE(files.writeAtomically(utf8(file), bytes)) << bytes.size() << " bytes";
         EXPECT_EQ(onDisk(file), bytes);
-        EXPECT_EQ(desktop.read(utf8(file)), bytes);
+        EXPECT_EQ(files.read(utf8(file)), bytes);
         EXPECT_EQ(folder(), std::set<std::wstring>{L"Veltrum.cfg"});
     }
 }
@@ -342,7 +346,7 @@ TEST_F(FilesTest, WriteLeavesExactlyTheBytesAndNoTemporaryFile) {
 TEST_F(FilesTest, WriteReplacesALongerFile) {
     const fs::path file = dir_ / L"Veltrum.set";
     std::ofstream(file, std::ios::binary) << "[Config]\r\nload=1\r\n[Display]\r\n";
-    ASSERT_TRUE(desktop.writeAtomically(utf8(file), "new"));
+    ASSERT_TRUE(files.writeAtomically(utf8(file), "new"));
     EXPECT_EQ(onDisk(file), "new");
 }
 
@@ -350,30 +354,30 @@ TEST_F(FilesTest, AReadOnlyFileIsRefusedAndKept) {
     const fs::path file = dir_ / L"Veltrum.set";
     std::ofstream(file, std::ios::binary) << "old";
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(desktop.writeAtomically(utf8(file), "new"));
+    EXPECT_FALSE(files.writeAtomically(utf8(file), "new"));
     EXPECT_EQ(onDisk(file), "old");
     EXPECT_EQ(folder(), std::set<std::wstring>{L"Veltrum.set"});
 }
 
 TEST_F(FilesTest, AFileInAMissingFolderIsRefused) {
     const fs::path file = dir_ / L"missing" / L"Veltrum.set";
-    EXPECT_FALSE(desktop.writeAtomically(utf8(file), "new"));
+    EXPECT_FALSE(files.writeAtomically(utf8(file), "new"));
     EXPECT_TRUE(folder().empty());
 }
 
 TEST_F(FilesTest, MissingFilesAndFoldersAreNotFiles) {
     fs::create_directory(dir_ / L"sub");
     std::ofstream(dir_ / L"present", std::ios::binary) << "x";
-    EXPECT_TRUE(desktop.exists(utf8(dir_ / L"present")));
+    EXPECT_TRUE(files.exists(utf8(dir_ / L"present")));
     for (const fs::path& p : {dir_ / L"sub", dir_ / L"absent", dir_ / L"absent" / L"x"}) {
-        EXPECT_FALSE(desktop.exists(utf8(p))) << p;
-        EXPECT_EQ(desktop.read(utf8(p)), std::nullopt) << p;
+        EXPECT_FALSE(files.exists(utf8(p))) << p;
+        EXPECT_EQ(files.read(utf8(p)), std::nullopt) << p;
     }
 }
 
 TEST(SystemCodePage, WesternBytesBecomeUtf8) {
     ASSERT_EQ(GetACP(), 1252u) << "the cases are bytes of the Western code page";
-    Win32Desktop desktop;
+    Win32Files files;
     const struct {
         std::string bytes;
         std::string utf8;
@@ -383,7 +387,7 @@ TEST(SystemCodePage, WesternBytesBecomeUtf8) {
         {"plain", "plain"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(desktop.fromSystemCodePage(c.bytes), c.utf8) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(files.fromSystemCodePage(c.bytes), c.utf8) << c.bytes;
 }
 
 }  // namespace

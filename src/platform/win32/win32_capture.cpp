@@ -1,8 +1,10 @@
 // Pictures of what the screen shows: the desktop window's device context copied into a 32-bit
 // top-down DIB section, then handed over as 0xAARRGGBB pixels.
-#include <limits>
+#include "platform/win32/win32_capture.h"
 
-#include "platform/win32/win32_desktop.h"
+#include <windows.h>
+
+#include <limits>
 
 namespace veltrum::win32 {
 namespace {
@@ -59,7 +61,7 @@ private:
 
 }  // namespace
 
-bool Win32Desktop::captureScreen(int width, int height, uint32_t* pixels) {
+bool Win32Capture::captureScreen(int width, int height, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
     // A DIB section's size is a 32-bit byte count.
     if (int64_t{width} * height > std::numeric_limits<int32_t>::max() / 4) return false;

@@ -1,9 +1,12 @@
 // Whole files: read, replace atomically, and text in the system's code page.
+#include "platform/win32/win32_files.h"
+
+#include <windows.h>
+
 #include <algorithm>
 #include <climits>
 
 #include "platform/win32/text.h"
-#include "platform/win32/win32_desktop.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -39,12 +42,12 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool Win32Desktop::exists(const std::string& path) {
+bool Win32Files::exists(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::string> Win32Desktop::read(const std::string& path) {
+std::optional<std::string> Win32Files::read(const std::string& path) {
     // Sharing delete lets another writer replace the file while it is being read.
     FileHandle file(CreateFileW(toWide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -65,7 +68,7 @@ std::optional<std::string> Win32Desktop::read(const std::string& path) {
     return bytes;
 }
 
-bool Win32Desktop::writeAtomically(const std::string& path, std::string_view bytes) {
+bool Win32Files::writeAtomically(const std::string& path, std::string_view bytes) {
     const std::wstring target = toWide(path);
     // Windows refuses to replace a read-only file, but Wine's MoveFileExW replaces it anyway:
     // refuse here so the user's read-only settings stay untouched on both.
@@ -93,7 +96,7 @@ bool Win32Desktop::writeAtomically(const std::string& path, std::string_view byt
     return true;
 }
 
-std::string Win32Desktop::fromSystemCodePage(std::string_view bytes) {
+std::string Win32Files::fromSystemCodePage(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > INT_MAX) return {};
     const int size = static_cast<int>(bytes.size());
     const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);

@@ -1,8 +1,11 @@
-// One running copy per executable path, and the executable's own path.
+// One running copy per executable path.
+#include "platform/win32/win32_instances.h"
+
+#include <cstdint>
 #include <cstring>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_desktop.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -31,24 +34,12 @@ std::wstring instanceName(const std::string& exePath) {
 
 }  // namespace
 
-Win32Desktop::~Win32Desktop() {
+Win32Instances::~Win32Instances() {
     if (instanceWindow_) CloseHandle(instanceWindow_);
     if (instanceMutex_) CloseHandle(instanceMutex_);
 }
 
-std::string Win32Desktop::executablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return toUtf8(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-bool Win32Desktop::claim(const std::string& exePath) {
+bool Win32Instances::claim(const std::string& exePath) {
     const std::wstring name = instanceName(exePath);
     instanceMutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
     const bool another = instanceMutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
@@ -71,7 +62,7 @@ bool Win32Desktop::claim(const std::string& exePath) {
     return false;
 }
 
-void Win32Desktop::publish(WindowHandle w) {
+void Win32Instances::publish(WindowHandle w) {
     if (!instanceWindow_) return;
     if (void* view = MapViewOfFile(instanceWindow_, FILE_MAP_WRITE, 0, 0, sizeof(uint32_t))) {
         std::memcpy(view, &w, sizeof w);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_desktop.h"
 #include "ui/application.h"
 #include "ui/win32/guard.h"
 #include "ui/win32/win32_backend.h"

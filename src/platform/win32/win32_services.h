@@ -1,0 +1,26 @@
+// The desktop services implemented with the Windows API (wide calls, no framework): one class
+// per service, built together by the program entry.
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/win32/win32_capture.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_instances.h"
+#include "platform/win32/win32_screens.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_windows.h"
+
+namespace veltrum::win32 {
+
+struct Win32Services {
+    Win32Screens screens;
+    Win32Windows windows;
+    Win32Shell shell;
+    Win32Files files;
+    Win32Instances instances;
+    Win32Capture capture;
+
+    Desktop desktop() { return Desktop{screens, windows, shell, files, instances, capture}; }
+};
+
+}  // namespace veltrum::win32

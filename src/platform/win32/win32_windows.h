@@ -1,0 +1,15 @@
+// Other programs' top-level windows over the Windows API.
+#pragma once
+
+#include "platform/desktop.h"
+
+namespace veltrum::win32 {
+
+class Win32Windows : public TopWindows {
+public:
+    std::optional<Rect> windowRect(WindowHandle w) override;
+    bool isWindow(WindowHandle w) override;
+    bool isWindowVisible(WindowHandle w) override;
+};
+
+}  // namespace veltrum::win32
