@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
 
 namespace veltrum {
 
@@ -103,6 +105,10 @@ struct Desktop {
     Files& files;
     InstanceGuard& instances;
     ScreenCapture& capture;
+    HotKeys& hotKeys;
+    KeyNames& keyNames;
+    Printer& printer;
+    LocalClock& clock;
 };
 
 }  // namespace veltrum

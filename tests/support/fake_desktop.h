@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "support/fake_keyboard.h"
+#include "support/fake_printer.h"
 #include "support/memory_files.h"
 
 namespace veltrum::test {
@@ -26,7 +28,9 @@ class FakeDesktop : public Screens,
 public:
     FakeDesktop();
 
-    Desktop desktop() { return {*this, *this, *this, files, *this, *this}; }
+    Desktop desktop() {
+        return {*this, *this, *this, files, *this, *this, hotKeys, keyNames, printer, clock};
+    }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -100,6 +104,11 @@ public:
     int broughtToFront = 0;
 
     MemoryFiles files;
+    // System-wide shortcuts and key names; the printer and the clock.
+    FakeHotKeys hotKeys;
+    FakeKeyNames keyNames;
+    FakePrinter printer;
+    FakeClock clock;
 
 private:
     struct Window {

@@ -4,8 +4,12 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/win32_capture.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_hot_keys.h"
 #include "platform/win32/win32_instances.h"
+#include "platform/win32/win32_key_names.h"
+#include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
@@ -19,8 +23,15 @@ struct Win32Services {
     Win32Files files;
     Win32Instances instances;
     Win32Capture capture;
+    Win32HotKeys hotKeys;
+    Win32KeyNames keyNames;
+    Win32Printer printer;
+    Win32Clock clock;
 
-    Desktop desktop() { return Desktop{screens, windows, shell, files, instances, capture}; }
+    Desktop desktop() {
+        return Desktop{screens, windows, shell,    files,   instances,
+                       capture, hotKeys, keyNames, printer, clock};
+    }
 };
 
 }  // namespace veltrum::win32

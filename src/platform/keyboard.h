@@ -1,0 +1,45 @@
+// System-wide keyboard shortcuts and the names of keys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace veltrum {
+
+// The modifier flags of a system-wide shortcut, as the system takes them.
+inline constexpr unsigned kModAlt = 1;
+inline constexpr unsigned kModControl = 2;
+inline constexpr unsigned kModShift = 4;
+
+// One receiver of system-wide shortcuts, with a window of its own. While a combination is
+// registered for it, a press of that combination anywhere on the desktop, whichever program has
+// the keyboard focus, runs its handler on the user-interface thread, through the message queue.
+class HotKeyReceiver {
+public:
+    virtual ~HotKeyReceiver() = default;
+    // Registers the combination for this receiver (identifier 0 on its window; the window is
+    // made at the first registration). False when the system refuses it: another program, or
+    // another receiver, holds it.
+    virtual bool registerHotKey(unsigned modifiers, unsigned virtualKey) = 0;
+    // Releases what registerHotKey registered.
+    virtual void unregisterHotKey() = 0;
+};
+
+class HotKeys {
+public:
+    virtual ~HotKeys() = default;
+    // A receiver whose presses run onHotKey. Destroying it releases its registration and its
+    // window.
+    virtual std::unique_ptr<HotKeyReceiver> createReceiver(std::function<void()> onHotKey) = 0;
+};
+
+class KeyNames {
+public:
+    virtual ~KeyNames() = default;
+    // The system's name of a key (a virtual-key code) on the current keyboard layout; empty when
+    // the key has none.
+    virtual std::string keyName(unsigned virtualKey) = 0;
+};
+
+}  // namespace veltrum

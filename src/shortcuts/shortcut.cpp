@@ -1,0 +1,104 @@
+#include "shortcuts/shortcut.h"
+
+#include <cctype>
+
+namespace veltrum {
+
+namespace {
+
+// The program's own names of the keys it names itself; nullptr for the others.
+const char* ownKeyName(unsigned vk) {
+    switch (vk) {
+        case 0x08: return "BkSp";
+        case 0x09: return "Tab";
+        case 0x0D: return "Enter";
+        case 0x1B: return "Esc";
+        case 0x20: return "Space";
+        case 0x21: return "PgUp";
+        case 0x22: return "PgDn";
+        case 0x23: return "End";
+        case 0x24: return "Home";
+        case 0x25: return "左边";  // left arrow
+        case 0x26: return "Up";
+        case 0x27: return "右";  // right arrow
+        case 0x28: return "Down";
+        case 0x2D: return "Ins";
+        case 0x2E: return "Del";
+        default: return nullptr;
+    }
+}
+
+std::string keyName(unsigned vk, KeyNames& names) {
+    if (const char* own = ownKeyName(vk)) return own;
+    if (vk >= 0x30 && vk <= 0x39) return std::string(1, static_cast<char>(vk));  // top-row digits
+    if (vk >= 0x41 && vk <= 0x5A) return std::string(1, static_cast<char>(vk));  // letters
+    if (vk >= 0x60 && vk <= 0x69) {
+        return std::string(1, static_cast<char>('0' + (vk - 0x60)));  // keypad digits
+    }
+    if (vk >= 0x70 && vk <= 0x87) {
+        std::string f(1, 'F');
+        f.append(std::to_string(vk - 0x70 + 1));
+        return f;
+    }
+    return names.keyName(vk);
+}
+
+// ASCII letters compared without case; other bytes (UTF-8 names included) as they are.
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+bool stripPrefix(std::string_view& text, std::string_view prefix) {
+    if (text.size() < prefix.size() || !sameText(text.substr(0, prefix.size()), prefix)) {
+        return false;
+    }
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+// Codes tried when a name is looked up; above 255 only the low 8 bits name the key, so the first
+// match is always below 256.
+constexpr unsigned kFirstCode = 8;
+constexpr unsigned kLastCode = 0x255;
+
+}  // namespace
+
+std::string FormatShortcut(TShortCut value, KeyNames& names) {
+    const std::string name = keyName(value & 0xFFu, names);
+    if (name.empty()) return {};
+    std::string text;
+    if (value & kShortcutShift) text += "Shift+";
+    if (value & kShortcutCtrl) text += "Ctrl+";
+    if (value & kShortcutAlt) text += "Alt+";
+    text.append(name);
+    return text;
+}
+
+TShortCut ParseShortcut(std::string_view text, KeyNames& names) {
+    unsigned modifiers = 0;
+    for (;;) {
+        if (stripPrefix(text, "Shift+")) {
+            modifiers |= kShortcutShift;
+        } else if (stripPrefix(text, "^") || stripPrefix(text, "Ctrl+")) {
+            modifiers |= kShortcutCtrl;
+        } else if (stripPrefix(text, "Alt+")) {
+            modifiers |= kShortcutAlt;
+        } else {
+            break;
+        }
+    }
+    if (text.empty()) return 0;
+    for (unsigned code = kFirstCode; code <= kLastCode; ++code) {
+        if (sameText(FormatShortcut(static_cast<TShortCut>(code), names), text)) {
+            return static_cast<TShortCut>(code | modifiers);
+        }
+    }
+    return 0;
+}
+
+}  // namespace veltrum

@@ -1,0 +1,29 @@
+// A shortcut value and its text form ("Ctrl+Alt+I").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace veltrum {
+
+// The virtual-key code in the low 8 bits (bits 8 to 12 belong to the key part too), Shift 0x2000,
+// Ctrl 0x4000, Alt 0x8000; 0 for none.
+using TShortCut = uint16_t;
+inline constexpr TShortCut kShortcutShift = 0x2000;
+inline constexpr TShortCut kShortcutCtrl = 0x4000;
+inline constexpr TShortCut kShortcutAlt = 0x8000;
+
+// "Shift+", "Ctrl+", "Alt+" (always in this order) and the key's name: the program's own names
+// for the common keys, the system's for the others. The empty text when the key has no name,
+// the modifiers dropped with it.
+std::string FormatShortcut(TShortCut value, KeyNames& names);
+
+// The prefixes "Shift+", "Ctrl+" or "^", "Alt+" in any order, case and number, then a key's name
+// as FormatShortcut writes it, compared without regard to case. 0 when no key is named (the
+// empty text, "None", "Ctrl+").
+TShortCut ParseShortcut(std::string_view text, KeyNames& names);
+
+}  // namespace veltrum

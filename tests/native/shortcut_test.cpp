@@ -1,0 +1,223 @@
+// The shortcut's text form and the component that holds one system-wide shortcut, on the fake
+// desktop's hot keys: what the system is asked to register and release, and which presses reach
+// the program.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "shortcuts/hot_key.h"
+#include "shortcuts/shortcut.h"
+#include "support/fake_keyboard.h"
+#include "support/headless_backend.h"
+
+namespace veltrum::test {
+namespace {
+
+using Call = FakeHotKeys::Call;
+
+TEST(FormatShortcut, ModifiersInTheirOrderThenTheKeysName) {
+    const struct {
+        TShortCut value;
+        const char* text;
+    } cases[] = {
+        {0xC049, "Ctrl+Alt+I"},
+        {0x607B, "Shift+Ctrl+F12"},
+        {0xE008, "Shift+Ctrl+Alt+BkSp"},
+        {0x2087, "Shift+F24"},
+        {0x8025, "Alt+左边"},  // left arrow
+        {0x0027, "右"},        // right arrow
+        {0x4065, "Ctrl+5"},    // the keypad's 5 is named as the top row's
+        {0x0060, "0"},
+        {0x0030, "0"},
+        {0x005A, "Z"},
+        {0x001B, "Esc"},
+        {0x0020, "Space"},
+        {0x2021, "Shift+PgUp"},
+        {0x002E, "Del"},
+        {0x40BA, "Ctrl+;"},    // the system's name of the key
+        {0x806A, "Alt+Num *"},
+        {0x0149, "I"},         // bits 8 to 12 name no key
+        {0x0000, ""},
+        {0xE0FF, ""},          // a key without a name drops its modifiers
+        {0x4007, ""},
+    };
+    FakeKeyNames names;
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatShortcut(c.value, names), c.text) << std::hex << c.value;
+    }
+}
+
+TEST(ParseShortcut, PrefixesInAnyOrderAndCaseThenAKeysName) {
+    const struct {
+        const char* text;
+        TShortCut value;
+    } cases[] = {
+        {"Ctrl+Alt+I", 0xC049},
+        {"alt+ctrl+i", 0xC049},
+        {"^Alt+I", 0xC049},
+        {"ALT+^i", 0xC049},
+        {"Shift+Ctrl+F12", 0x607B},
+        {"ctrl+ctrl+a", 0x4041},  // a prefix may repeat
+        {"Ctrl+5", 0x4035},       // the top row's 5, named first
+        {"Alt+左边", 0x8025},
+        {"右", 0x0027},
+        {"Shift+esc", 0x201B},
+        {"space", 0x0020},
+        {"Ctrl+;", 0x40BA},
+        {"Alt+num *", 0x806A},
+        {"F24", 0x0087},
+        {"None", 0},
+        {"", 0},
+        {"Ctrl+", 0},
+        {"Ctrl+Alt+", 0},
+        {"Ctrl + A", 0},
+        {"F25", 0},
+        {"Ctrl+Alt+II", 0},
+    };
+    FakeKeyNames names;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseShortcut(c.text, names), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseShortcut, KeypadFiveComesBackAsTheTopRowsFive) {
+    FakeKeyNames names;
+    const std::string text = FormatShortcut(0x4065, names);
+    EXPECT_EQ(text, "Ctrl+5");
+    EXPECT_EQ(ParseShortcut(text, names), 0x4035);
+}
+
+// ---- the component
+
+struct HotKeyComponent : ::testing::Test {
+    ui::test::HeadlessApp headless;
+    FakeHotKeys hotKeys;
+    // The calls made since the last look.
+    std::vector<Call> newCalls() {
+        std::vector<Call> fresh(hotKeys.calls().begin() + static_cast<long>(seen_),
+                                hotKeys.calls().end());
+        seen_ = hotKeys.calls().size();
+        return fresh;
+    }
+
+private:
+    size_t seen_ = 0;
+};
+
+TEST_F(HotKeyComponent, WriteRules) {
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    EXPECT_TRUE(k.Enabled());
+    EXPECT_EQ(k.Key(), 0);
+    EXPECT_FALSE(k.registered());
+    EXPECT_TRUE(hotKeys.calls().empty()) << "nothing is registered before the owner is set up";
+
+    const struct {
+        const char* step;
+        std::function<void()> write;
+        std::vector<Call> calls;
+        bool registered;
+        std::set<Combination> held;
+    } steps[] = {
+        {"set up: key 0 goes to the system like any other", [&] { k.loaded(); },
+         {{1, false, {0, 0}, true}}, true, {{0, 0}}},
+        {"the same key: nothing", [&] { k.setKey(0); }, {}, true, {{0, 0}}},
+        {"a new key: release, then register", [&] { k.setKey(0xC049); },
+         {{1, true, {}, false}, {1, false, {3, 0x49}, true}}, true, {{3, 0x49}}},
+        {"enabled again while registered: nothing", [&] { k.setEnabled(true); }, {}, true,
+         {{3, 0x49}}},
+        {"disabled: release only", [&] { k.setEnabled(false); }, {{1, true, {}, false}}, false,
+         {}},
+        {"a new key while disabled: stored, nothing registered", [&] { k.setKey(0x607B); }, {},
+         false, {}},
+        {"enabled: the stored key registers", [&] { k.setEnabled(true); },
+         {{1, false, {6, 0x7B}, true}}, true, {{6, 0x7B}}},
+        {"bits 8 to 12 are not passed on", [&] { k.setKey(0x8141); },
+         {{1, true, {}, false}, {1, false, {1, 0x41}, true}}, true, {{1, 0x41}}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.write();
+        EXPECT_EQ(newCalls(), s.calls);
+        EXPECT_EQ(k.registered(), s.registered);
+        EXPECT_EQ(hotKeys.held(), s.held);
+    }
+}
+
+TEST_F(HotKeyComponent, APressRaisesOnHotKeyWithTheComponentAsSender) {
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    std::vector<std::string> raised;
+    k.OnHotKey = [&](TfisHotKey& sender) { raised.push_back(sender.name()); };
+    k.setKey(0xC049);
+    EXPECT_TRUE(k.registered()) << "a new key registers while enabled";
+    EXPECT_FALSE(hotKeys.press({3, 0x4A})) << "another combination";
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(hotKeys.press({3, 0x49}));
+    EXPECT_TRUE(hotKeys.press({3, 0x49}));
+    EXPECT_EQ(raised, (std::vector<std::string>{"fisHotKey1", "fisHotKey1"}));
+
+    k.setEnabled(false);
+    EXPECT_FALSE(hotKeys.press({3, 0x49})) << "released";
+    EXPECT_EQ(raised.size(), 2u);
+}
+
+TEST_F(HotKeyComponent, AHandlersErrorGoesToTheErrorBox) {
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    k.OnHotKey = [](TfisHotKey&) { throw std::runtime_error("Unable to write to C:\\x.cfg"); };
+    k.setKey(0xC049);
+    ASSERT_TRUE(hotKeys.press({3, 0x49}));
+    ASSERT_EQ(headless.backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(headless.backend.messageBoxes[0].text, "Unable to write to C:\\x.cfg");
+}
+
+TEST_F(HotKeyComponent, TheSameCombinationForTwoComponents) {
+    TfisHotKey first(hotKeys, "first"), second(hotKeys, "second");
+    std::vector<std::string> raised;
+    first.OnHotKey = second.OnHotKey = [&](TfisHotKey& s) { raised.push_back(s.name()); };
+    first.setKey(0xC049);
+    second.setKey(0xC049);
+    EXPECT_TRUE(first.registered());
+    EXPECT_FALSE(second.registered()) << "the system gives a combination to one holder";
+    hotKeys.press({3, 0x49});
+    EXPECT_EQ(raised, (std::vector<std::string>{"first"}));
+
+    // The first lets it go; the second does not take it over until it is written again.
+    first.setKey(0x4041);
+    EXPECT_FALSE(second.registered());
+    EXPECT_FALSE(hotKeys.press({3, 0x49}));
+    newCalls();
+    second.setKey(0xC049);
+    EXPECT_TRUE(newCalls().empty()) << "the same value does nothing, the failure included";
+    second.setEnabled(true);
+    EXPECT_TRUE(second.registered());
+    hotKeys.press({3, 0x49});
+    EXPECT_EQ(raised, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(HotKeyComponent, ACombinationAnotherProgramHoldsStaysUnregistered) {
+    hotKeys.heldElsewhere().insert({3, 0x49});
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    int raised = 0;
+    k.OnHotKey = [&](TfisHotKey&) { ++raised; };
+    k.setKey(0xC049);
+    EXPECT_FALSE(k.registered());
+    EXPECT_EQ(newCalls(), (std::vector<Call>{{1, false, {3, 0x49}, false}}))
+        << "refused, and nothing to release";
+    EXPECT_FALSE(hotKeys.press({3, 0x49}));
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(headless.backend.messageBoxes.empty()) << "a refusal is silent";
+}
+
+TEST_F(HotKeyComponent, DestructionReleases) {
+    {
+        TfisHotKey k(hotKeys, "fisHotKey1");
+        k.setKey(0xC049);
+        EXPECT_EQ(hotKeys.held(), (std::set<Combination>{{3, 0x49}}));
+        EXPECT_EQ(hotKeys.receivers(), 1);
+    }
+    EXPECT_TRUE(hotKeys.held().empty());
+    EXPECT_EQ(hotKeys.receivers(), 0);
+    EXPECT_EQ(hotKeys.calls().back(), (Call{1, true, {}, false}));
+}
+
+}  // namespace
+}  // namespace veltrum::test

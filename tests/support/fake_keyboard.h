@@ -1,0 +1,77 @@
+// System-wide shortcuts as the system treats them: one holder per combination across the whole
+// desktop, a combination that another program holds is refused, and a press reaches the receiver
+// holding it. Key names of a US keyboard for the keys a test uses.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace veltrum::test {
+
+// A combination: the system's modifier flags and the virtual key.
+struct Combination {
+    unsigned modifiers = 0;
+    unsigned key = 0;
+    friend auto operator<=>(const Combination&, const Combination&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Combination& c);
+
+// Copies share one desktop; a receiver keeps the desktop it was made on, so a program may end
+// after its test has replaced the fake.
+class FakeHotKeys : public HotKeys {
+public:
+    FakeHotKeys();
+
+    std::unique_ptr<HotKeyReceiver> createReceiver(std::function<void()> onHotKey) override;
+
+    // --- the test's side ---
+    // Combinations another program holds: registering them is refused.
+    std::set<Combination>& heldElsewhere() { return desk_->heldElsewhere; }
+    // The user presses a combination anywhere on the desktop: the receiver holding it runs its
+    // handler. False when no receiver of the program holds it.
+    bool press(Combination c);
+    // The combinations the program holds now, and the number of receivers alive.
+    std::set<Combination> held() const;
+    int receivers() const { return static_cast<int>(desk_->receivers.size()); }
+    // Every call, in order: a registration (with its outcome) or a release, by receiver number
+    // (1, 2, ... in the order of creation).
+    struct Call {
+        int receiver = 0;
+        bool release = false;
+        Combination combination;  // a registration's
+        bool granted = false;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    std::vector<Call>& calls() { return desk_->calls; }
+
+private:
+    class Receiver;
+    struct Desk {
+        std::set<Combination> heldElsewhere;
+        std::vector<Call> calls;
+        std::map<int, Receiver*> receivers;
+        int nextReceiver = 1;
+    };
+    std::shared_ptr<Desk> desk_;
+};
+
+std::ostream& operator<<(std::ostream& os, const FakeHotKeys::Call& c);
+
+class FakeKeyNames : public KeyNames {
+public:
+    FakeKeyNames();
+    std::string keyName(unsigned virtualKey) override;
+    // The names the system gives; a key missing here has none.
+    std::map<unsigned, std::string> names;
+    int lookups = 0;
+};
+
+}  // namespace veltrum::test
