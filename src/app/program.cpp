@@ -7,6 +7,7 @@
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
+#include "shortcuts/shortcuts_dialog.h"
 
 namespace veltrum {
 
@@ -23,6 +24,7 @@ Program::~Program() {
     fRisiOkno.reset();
     fClose.reset();
     fmessage.reset();
+    FHOT.reset();
     fGrab.reset();
     fmain.reset();
     StartForm.reset();
@@ -53,6 +55,12 @@ bool Program::start() {
     StartForm->Setcursorarea1.onClick = [this] {
         if (fmain) fmain->open();
     };
+    StartForm->Shortcuts1.onClick = [this] {
+        if (FHOT) FHOT->showModal();
+    };
+    StartForm->shortcutText = [this](int number) {
+        return FHOT ? FHOT->menuShortcutText(number) : std::string();
+    };
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
@@ -62,6 +70,14 @@ bool Program::start() {
 
     fGrab = std::make_unique<TfGrab>(desktop_.screens, desktop_.capture);
     fGrab->create();
+
+    // The shortcuts dialog holds the global shortcuts from start-up: its creation loads and
+    // registers them. Select area and lock by shortcut is the tray menu's item.
+    FHOT = std::make_unique<TFHOT>(
+        *engine, ShortcutsContext{desktop_.hotKeys, desktop_.keyNames, desktop_.printer,
+                                  desktop_.clock, desktop_.files, programDir_});
+    FHOT->selectAreaAndLock = [this] { StartForm->selectAreaAndLock(); };
+    FHOT->create();
 
     // Shows itself modally, until the user asks not to see it again.
     fmessage = std::make_unique<Tfmessage>(desktop_.files, programDir_);

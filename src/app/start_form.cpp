@@ -100,12 +100,22 @@ void TStartForm::popupAPopup() {
     // The list arrives while the program runs: the item shows as soon as its file exists.
     OurApps1.visible = context_.files.exists(context_.programDir + kProductListFile);
     LockKurzor.checked = engine_.locked();
+    // The global shortcuts' texts, for display: they act through the shortcuts dialog.
+    LockKurzor.shortcutText = shortcutText ? shortcutText(1) : std::string();
+    SelectareaLock1.shortcutText = shortcutText ? shortcutText(2) : std::string();
 }
 
 void TStartForm::ctiClick() { selectAreaAndLock(); }
 
 void TStartForm::selectAreaAndLock() {
-    if (!drawArea) return;
+    // One selection at a time: the icon, the menu and the shortcut can all ask for one while a
+    // selection waits in its modal loop, and a second would take a new snapshot over its picture.
+    if (!drawArea || selectingArea_) return;
+    selectingArea_ = true;
+    struct Done {
+        bool& selecting;
+        ~Done() { selecting = false; }
+    } done{selectingArea_};
     const std::optional<Rect> area = drawArea();
     if (!area) return;  // cancelled: nothing has changed
     engine_.lockToArea(*area);

@@ -59,6 +59,9 @@ public:
     // Lets the user draw an area on a picture of the desktop: the rectangle, or nothing when the
     // user cancelled. Wired by the program to the area selection window.
     std::function<std::optional<Rect>()> drawArea;
+    // The text of global shortcut 1 (the lock toggle) or 2 (select area and lock), shown beside
+    // its menu item; empty for none. Wired by the program to the shortcuts dialog.
+    std::function<std::string(int number)> shortcutText;
 
     void FormCreate();
     void FormCloseQuery(bool& canClose);
@@ -86,6 +89,7 @@ private:
     LockEngine& engine_;
     TrayContext context_;
     int32_t displayOptions_ = 0;
+    bool selectingArea_ = false;  // an area selection is open
 };
 
 // The data of the Run value: the path, quoted when it holds a blank so that the system does not

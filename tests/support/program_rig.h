@@ -16,6 +16,7 @@
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "notices/unlock_hint.h"
+#include "shortcuts/shortcuts_dialog.h"
 #include "support/fake_desktop.h"
 #include "support/headless_backend.h"
 
@@ -42,6 +43,7 @@ struct ProgramRig {
     TStartForm& tray() { return static_cast<TStartForm&>(*headless.app.mainForm()); }
     Tfmain& fmain() { return *program->fmain; }
     TfGrab& grab() { return *program->fGrab; }
+    TFHOT& shortcuts() { return *program->FHOT; }
     TfClose& padlock() { return *program->fClose; }
     const LockEngine& engine() const { return *program->engine; }
     const LockConfiguration& config() const { return program->engine->config(); }

@@ -1,0 +1,207 @@
+#include "shortcuts/shortcuts_dialog.h"
+
+#include "settings/settings_files.h"
+#include "shortcuts/shortcut_list.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr ui::Color kFormColor = 6118749;    // dark grey
+constexpr ui::Color kHeaderColor = 1973790;  // darker, as the options dialog's
+constexpr ui::Color kNoteColor = 0x5050FF;   // red (0x00BBGGRR)
+
+ui::Font whiteFont(bool bold = false) {
+    ui::Font f;
+    f.color = ui::colors::kWhite;
+    f.bold = bold;
+    return f;
+}
+
+}  // namespace
+
+TFHOT::TFHOT(LockEngine& engine, ShortcutsContext context)
+    : ui::Form("FHOT"),
+      fisHotKey1(context.hotKeys, "fisHotKey1"),
+      fisHotKey2(context.hotKeys, "fisHotKey2"),
+      fisHotKey3(context.hotKeys, "fisHotKey3"),
+      fisHotKey4(context.hotKeys, "fisHotKey4"),
+      engine_(engine),
+      context_(std::move(context)) {
+    setCaption("Nardeko工具");
+    borderStyle = ui::BorderStyle::Dialog;
+    position = ui::FormPosition::ScreenCenter;
+    setColor(kFormColor);
+    setFont(whiteFont());
+    setClientSize({466, 276});
+    applyStyle();
+
+    Panel4.setBounds(0, 0, 466, 41);
+    Panel4.setAlign(ui::Align::Top);
+    Panel4.setCaption("   快捷方式");
+    Panel4.captionAlign = ui::TextAlign::Left;
+    Panel4.setColor(kHeaderColor);
+    Panel4.setFont(whiteFont(true));
+
+    const struct {
+        ui::Label& label;
+        const char* caption;
+        ui::HotKeyEdit& editor;
+        ui::Label& note;
+    } screenRows[] = {
+        {Label11, "锁定/解锁光标", HotKey1, HotKey1Taken},
+        {Label1, "锁定光标", HotKey3, HotKey3Taken},
+        {Label3, "解锁光标", HotKey4, HotKey4Taken},
+        {Label2, "选择区域并锁定", HotKey2, HotKey2Taken},
+    };
+    int top = 64;
+    for (const auto& r : screenRows) {
+        r.label.setFont(whiteFont());
+        r.label.setBounds(16, top + 2, 160, 17);
+        r.label.alignment = ui::TextAlign::Right;
+        r.label.setCaption(r.caption);
+        r.editor.setBounds(186, top, 210, 19);
+        r.editor.setColor(ui::colors::kWhite);
+        r.note.setBounds(402, top + 2, 60, 17);
+        r.note.setCaption(kShortcutTakenNote);
+        ui::Font red = whiteFont(true);
+        red.color = kNoteColor;
+        r.note.setFont(red);
+        r.note.setVisible(false);
+        top += 36;
+    }
+    for (ui::HotKeyEdit* editor : {&HotKey1, &HotKey2, &HotKey3, &HotKey4}) {
+        editor->onChange = [this] { showRefusals(); };
+    }
+
+    // The print button is the one of the pair that shows, at the bottom left.
+    for (ui::Button* b : {&XiButton8, &xig1, &XiButton4}) b->setFont(whiteFont());
+    XiButton8.setBounds(12, 232, 110, 30);
+    XiButton8.setCaption("打印快捷键");
+    XiButton8.onClick = [this] { XiButton8Click(); };
+    xig1.setBounds(246, 232, 100, 30);
+    xig1.setCaption("确定");
+    xig1.modalResult = ui::kModalOk;
+    xig1.isDefault = true;
+    xig1.onClick = [this] { xig1Click(); };
+    XiButton4.setBounds(354, 232, 100, 30);
+    XiButton4.setCaption("取消");
+    XiButton4.isCancel = true;
+    XiButton4.onClick = [this] { XiButton4Click(); };
+
+    const struct {
+        ui::Button& button;
+        const char* caption;
+        std::function<void()> click;
+    } hidden[] = {
+        {XiButton7, "确定", [this] { XiButton7Click(); }},
+        {xcancel, "取消", [this] { xcancelClick(); }},
+        {XiButton10, "Confirm", [this] { XiButton10Click(); }},
+        {XiButton2, "Confirm", [this] { XiButton2Click(); }},
+        {xb3, "Confirm", [this] { xb3Click(); }},
+        {XiButton3, "Confirm", {}},
+        {XiButton5, "Print Shortcuts", [this] { XiButton5Click(); }},
+    };
+    for (const auto& h : hidden) {
+        h.button.setBounds(12, 232, 75, 25);
+        h.button.setCaption(h.caption);
+        h.button.onClick = h.click;
+        h.button.setVisible(false);
+    }
+    Memo1.setBounds(12, 232, 100, 30);
+    Memo1.setVisible(false);
+
+    fisHotKey1.OnHotKey = [this](TfisHotKey& s) { fisHotKey1HotKey(s); };
+    fisHotKey2.OnHotKey = [this](TfisHotKey& s) { fisHotKey2HotKey(s); };
+    fisHotKey3.OnHotKey = [this](TfisHotKey& s) { fisHotKey3HotKey(s); };
+    fisHotKey4.OnHotKey = [this](TfisHotKey& s) { fisHotKey4HotKey(s); };
+
+    onActivate = [this] { FormActivate(); };
+    onCreate = [this] {
+        // The components are set up with the dialog, before its creation handler loads the keys.
+        for (const Row& r : rows()) r.component.loaded();
+        FormCreate();
+    };
+}
+
+std::array<TFHOT::Row, 4> TFHOT::rows() {
+    return {{{HotKey1, fisHotKey1, HotKey1Taken},
+             {HotKey2, fisHotKey2, HotKey2Taken},
+             {HotKey3, fisHotKey3, HotKey3Taken},
+             {HotKey4, fisHotKey4, HotKey4Taken}}};
+}
+
+void TFHOT::FormCreate() { loadSettings(); }
+
+void TFHOT::FormActivate() {
+    if (visible()) bringToFront();
+    loadSettings();
+}
+
+void TFHOT::loadSettings() {
+    const SetFile set(context_.files, context_.programDir);
+    const auto all = rows();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const TShortCut key = ParseShortcut(set.hotKey(static_cast<int>(i)), context_.keyNames);
+        all[i].component.setKey(key);
+        all[i].editor.setHotKey(key);
+    }
+    showRefusals();
+}
+
+void TFHOT::XiButton7Click() {
+    std::array<std::string, 4> texts;
+    const auto all = rows();
+    for (const Row& r : all) r.component.setKey(r.editor.hotKey());
+    for (size_t i = 0; i < all.size(); ++i) {
+        texts[i] = FormatShortcut(all[i].component.Key(), context_.keyNames);
+    }
+    showRefusals();
+    SetFile(context_.files, context_.programDir).writeHotKeys(texts);
+}
+
+void TFHOT::confirmRow(int index) {
+    const Row r = rows()[static_cast<size_t>(index)];
+    r.component.setKey(r.editor.hotKey());
+    showRefusals();
+}
+
+void TFHOT::showRefusals() {
+    for (const Row& r : rows()) {
+        const TShortCut key = r.component.Key();
+        r.note.setVisible(key != 0 && !r.component.registered() && r.editor.hotKey() == key);
+    }
+}
+
+void TFHOT::fisHotKey2HotKey(TfisHotKey&) {
+    if (selectAreaAndLock) selectAreaAndLock();
+}
+
+std::string TFHOT::menuShortcutText(int number) {
+    const TfisHotKey& k = number == 1 ? fisHotKey1 : fisHotKey2;
+    if (!k.registered()) return {};
+    return FormatShortcut(k.Key(), context_.keyNames);
+}
+
+void TFHOT::XiButton8Click() {
+    if (!context_.printer.setup(windowHandle())) return;  // cancelled: Memo1 keeps its lines
+    // The clock is read for the date and again for the time.
+    const std::string date = context_.clock.shortDate();
+    const std::string time = context_.clock.longTime();
+    const std::vector<std::string> lines =
+        shortcutListLines(date, time, FormatShortcut(fisHotKey1.Key(), context_.keyNames),
+                          FormatShortcut(fisHotKey2.Key(), context_.keyNames));
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += lines[i];
+    }
+    Memo1.setCaption(text);
+    if (!PrintLines(context_.printer, lines, kShortcutListPoints)) {
+        ui::app().messageBox(this, "Error Printing text.", "Error",
+                             ui::mb::kOk | ui::mb::kIconError);
+    }
+}
+
+}  // namespace veltrum
