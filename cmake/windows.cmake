@@ -16,8 +16,6 @@ add_library(veltrum_win32 STATIC
 )
 target_include_directories(veltrum_win32 PUBLIC src)
 target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
-# The print dialog (a known system library, so the import cannot be planted beside the exe).
-target_link_libraries(veltrum_win32 PUBLIC comdlg32)
 target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
 

@@ -70,6 +70,20 @@ private:
     int y_ = 0;
 };
 
+// The print dialog's library is loaded when a printout is asked for, from the system folder:
+// importing it would load the common controls at start-up, before the manifest's version is in
+// place for a test program without one.
+BOOL printDialog(PRINTDLGW& pd) {
+    using PrintDlgFn = BOOL(WINAPI*)(PRINTDLGW*);
+    HMODULE comdlg32 = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!comdlg32) return FALSE;
+    FARPROC proc = GetProcAddress(comdlg32, "PrintDlgW");
+    const auto print = reinterpret_cast<PrintDlgFn>(reinterpret_cast<void (*)()>(proc));
+    const BOOL result = print ? print(&pd) : FALSE;
+    FreeLibrary(comdlg32);
+    return result;
+}
+
 }  // namespace
 
 Win32Printer::~Win32Printer() {
@@ -84,7 +98,7 @@ bool Win32Printer::setup(WindowHandle owner) {
     pd.hDevMode = devMode_;
     pd.hDevNames = devNames_;
     pd.Flags = PD_PRINTSETUP;
-    const bool chosen = PrintDlgW(&pd) != 0;
+    const bool chosen = printDialog(pd) != 0;
     // The dialog may have replaced the handles it was given; it owns neither afterwards.
     devMode_ = pd.hDevMode;
     devNames_ = pd.hDevNames;
@@ -96,7 +110,7 @@ std::unique_ptr<TextPrintJob> Win32Printer::openTextJob(int fontPoints) {
         PRINTDLGW pd{};
         pd.lStructSize = sizeof(pd);
         pd.Flags = PD_RETURNDEFAULT;
-        if (!PrintDlgW(&pd)) {
+        if (!printDialog(pd)) {
             throw std::runtime_error("There is no default printer currently selected.");
         }
         devMode_ = pd.hDevMode;
