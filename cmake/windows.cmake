@@ -100,3 +100,6 @@ target_compile_options(veltrum_tour PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(veltrum_tour PRIVATE -municode)
 set_target_properties(veltrum_tour PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_tour Veltrum)
+
+# The global shortcuts and their dialog, end to end.
+target_sources(veltrum_e2e PRIVATE tests/e2e/shortcuts_e2e_test.cpp)
