@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/driver.h"  // windows.h first
+#include "e2e/test_printer.h"
 
 #include <commctrl.h>
 
@@ -210,6 +211,59 @@ TEST(ShortcutsE2E, ACombinationAnotherProcessHoldsShowsTheNote) {
     EXPECT_TRUE(locked()) << "clip " << clipRect();
     UnregisterHotKey(holder, 1);
     DestroyWindow(holder);
+}
+
+// The first visible dialog box of a process.
+HWND dialogBoxOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND found = nullptr;
+    } s{pid};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto& f = *reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            wchar_t cls[16];
+            GetClassNameW(h, cls, 16);
+            if (owner == f.pid && IsWindowVisible(h) && lstrcmpW(cls, L"#32770") == 0) {
+                f.found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+TEST(ShortcutsE2E, PrintingSendsTheEightLinesToThePrinter) {
+    testprinter::TestPrinter printer;
+    ASSERT_TRUE(printer.ready()) << "test printer, error " << GetLastError();
+    ProgramFolder s(L"veltrum-print");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    HWND dialog = p.waitWindow(kDialogCaption);
+    ASSERT_NE(dialog, nullptr);
+    HWND print = childWithText(dialog, L"打印快捷键");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(IsWindowVisible(print));
+    PostMessageW(print, BM_CLICK, 0, 0);
+
+    // The printer setup dialog: OK.
+    HWND setup = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (setup = dialogBoxOf(p.pid())) != nullptr; }));
+    PostMessageW(setup, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+    const std::vector<std::string> lines = testprinter::printedLines(printer.job());
+    ASSERT_EQ(lines.size(), 8u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], " ");
+    EXPECT_EQ(lines[1].rfind("Veltrum Tools - ShortCuts    ( ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].back(), ')');
+    EXPECT_EQ(lines[2], std::string(56, '_'));
+    EXPECT_EQ(lines[4], "  Ctrl+Alt+I : Lock / Unlock Cursor ");
+    EXPECT_EQ(lines[6], "  None : Lock User Defined Area ");
+    EXPECT_EQ(lines[7], " ");
+    EXPECT_EQ(dialogBoxOf(p.pid()), nullptr) << "no error message";
 }
 
 }  // namespace
