@@ -38,6 +38,8 @@ int wmain(int argc, wchar_t** argv) {
     ScratchFolder folder(L"veltrum-tour");
     folder.write(L"Veltrum.cfg",
                  "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=600\r\n");
+    // A shortcut for select area and lock too, so that the menu shows both items' shortcuts.
+    folder.write(L"Veltrum.set", "[Options]\r\nHotKey2=Ctrl+Alt+A\r\n");
     RunningProgram program(folder);
 
     // A first start: the unlock hint, then the first-run notice.
@@ -83,6 +85,15 @@ int wmain(int argc, wchar_t** argv) {
     waitFor([&] { return program.visibleWindow(L"Nardeko工具") != nullptr; });
     shot(L"options");
     PostMessageW(program.visibleWindow(L"Nardeko工具"), WM_CLOSE, 0, 0);
+
+    // The shortcuts dialog.
+    waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
+    program.pickMenuItem(4);
+    if (HWND shortcuts = program.waitWindow(L"Nardeko工具")) {
+        shot(L"shortcuts");
+        postKey(shortcuts, VK_ESCAPE);
+        waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
+    }
 
     program.pickMenuItem(-1);  // exit
     const bool ended = program.waitExit(10000).has_value();
