@@ -95,6 +95,17 @@ TEST(HotKeysWin, EachComponentRegistersOnItsOwnWindow) {
     EXPECT_EQ(raisedA, 0);
 }
 
+TEST(HotKeysWin, KeyZeroWithoutModifiersGoesToTheSystemLikeAnyOther) {
+    Win32App app;
+    Win32HotKeys hotKeys;
+    TfisHotKey a(hotKeys, "a"), b(hotKeys, "b");
+    a.loaded();
+    b.loaded();
+    // The system takes it, and gives it to one holder only, as any other combination.
+    EXPECT_TRUE(a.registered());
+    EXPECT_FALSE(b.registered());
+}
+
 TEST(KeyNamesWin, TheSystemNamesTheKeysOutsideTheProgramsTable) {
     Win32KeyNames names;
     EXPECT_FALSE(names.keyName(VK_OEM_1).empty());
