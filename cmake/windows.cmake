@@ -1,5 +1,7 @@
 # Windows preset: the Win32 layer, Veltrum.exe and the Windows-side tests (run under Wine).
 set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web site")
+set(VELTRUM_SOCIAL_PAGE "https://social.pemberlo.example/veltrum" CACHE STRING
+    "The maker's social-media page")
 
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
@@ -9,6 +11,9 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_screens.cpp
   src/platform/win32/win32_shell.cpp
   src/platform/win32/win32_windows.cpp
+  src/platform/win32/win32_display_devices.cpp
+  src/platform/win32/win32_file_versions.cpp
+  src/platform/win32/win32_internet.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
 target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
@@ -35,6 +40,7 @@ target_compile_options(veltrum_ui_win32 PRIVATE ${VELTRUM_WARNINGS})
 add_executable(Veltrum WIN32 src/app/main_win.cpp)
 target_link_libraries(Veltrum PRIVATE veltrum_app veltrum_ui_win32)
 target_compile_definitions(Veltrum PRIVATE VELTRUM_WEBSITE_URL="${VELTRUM_WEBSITE}")
+target_compile_definitions(Veltrum PRIVATE VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -68,6 +74,8 @@ set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 # The resource tests read Veltrum.exe from beside the test executable.
 target_include_directories(veltrum_wintests PRIVATE res)
 target_link_libraries(veltrum_wintests PRIVATE version)
+# The fetch's tests serve HTTP on the loopback address.
+target_link_libraries(veltrum_wintests PRIVATE ws2_32)
 add_dependencies(veltrum_wintests Veltrum)
 
 # Every control kind in the house colours, for a look at the backend (make test saves a picture).

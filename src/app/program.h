@@ -17,9 +17,13 @@ class TfGrab;
 class Tfmessage;
 class TfClose;
 class TfRisiOkno;
+class TfDetail;
+class Tfabout;
+class TfOurApps;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
+    std::string socialPage = "https://social.pemberlo.example/veltrum";  // the maker's social page
 };
 
 class Program {
@@ -47,6 +51,9 @@ public:
     std::unique_ptr<Tfmessage> fmessage;
     std::unique_ptr<TfClose> fClose;
     std::unique_ptr<TfRisiOkno> fRisiOkno;
+    std::unique_ptr<Tfabout> fabout;
+    std::unique_ptr<TfDetail> fDetail;
+    std::unique_ptr<TfOurApps> fOurApps;
 
 private:
     Desktop desktop_;

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_devices.h"
+#include "platform/file_versions.h"
 #include "platform/geometry.h"
+#include "platform/internet.h"
 
 namespace veltrum {
 
@@ -103,6 +106,9 @@ struct Desktop {
     Files& files;
     InstanceGuard& instances;
     ScreenCapture& capture;
+    DisplayDevices& displays;
+    FileVersions& versions;
+    Internet& internet;
 };
 
 }  // namespace veltrum

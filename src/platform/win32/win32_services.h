@@ -4,8 +4,11 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/win32_capture.h"
+#include "platform/win32/win32_display_devices.h"
+#include "platform/win32/win32_file_versions.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_instances.h"
+#include "platform/win32/win32_internet.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
@@ -19,8 +22,14 @@ struct Win32Services {
     Win32Files files;
     Win32Instances instances;
     Win32Capture capture;
+    Win32DisplayDevices displays;
+    Win32FileVersions versions;
+    Win32Internet internet;
 
-    Desktop desktop() { return Desktop{screens, windows, shell, files, instances, capture}; }
+    Desktop desktop() {
+        return Desktop{screens,   windows, shell,    files,   instances,
+                       capture,   displays, versions, internet};
+    }
 };
 
 }  // namespace veltrum::win32
