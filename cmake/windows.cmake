@@ -104,3 +104,22 @@ target_compile_options(veltrum_tour PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(veltrum_tour PRIVATE -municode)
 set_target_properties(veltrum_tour PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_tour Veltrum)
+
+# A copy of the program whose web site is a server that the end-to-end tests and the tour run on
+# the loopback address. The port follows from the build folder, so that builds side by side
+# differ.
+string(MD5 veltrum_site_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${veltrum_site_hash}" 0 4 veltrum_site_hash)
+math(EXPR VELTRUM_TEST_SITE_PORT "20000 + 0x${veltrum_site_hash} % 20000")
+add_executable(VeltrumSiteTest WIN32 src/app/main_win.cpp)
+target_link_libraries(VeltrumSiteTest PRIVATE veltrum_app veltrum_ui_win32 veltrum_resources)
+target_compile_definitions(VeltrumSiteTest PRIVATE
+  VELTRUM_WEBSITE_URL="http://127.0.0.1:${VELTRUM_TEST_SITE_PORT}"
+  VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
+target_compile_options(VeltrumSiteTest PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(VeltrumSiteTest PRIVATE -municode)
+set_target_properties(VeltrumSiteTest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_sources(veltrum_e2e PRIVATE tests/e2e/product_list_e2e_test.cpp)
+target_link_libraries(veltrum_e2e PRIVATE ws2_32)
+target_compile_definitions(veltrum_e2e PRIVATE VELTRUM_TEST_SITE_PORT=${VELTRUM_TEST_SITE_PORT})
+add_dependencies(veltrum_e2e VeltrumSiteTest)
