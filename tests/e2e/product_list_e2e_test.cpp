@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -128,6 +130,57 @@ TEST(ProductListE2E, ServerThatNeverAnswersDelaysNeitherTheStartNorTheExit) {
     EXPECT_TRUE(s.program->waitExit().has_value());
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(s.list(), kStored);
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
+
+namespace veltrum::e2e {
+namespace {
+
+// Start to tray icon with the product list's server in each state, for the notes (make bench):
+// the fetch runs beside the start, so the figures match.
+TEST(Figures, StartUpWhateverTheProductListServerDoes) {
+    const struct {
+        const char* what;
+        bool siteTest;  // the copy whose site is the loopback server
+        bool listening;
+        bool answers;
+    } cases[] = {
+        {"no server configured (the shipped site, not resolvable here)", false, false, false},
+        {"server unreachable (connection refused)", true, false, false},
+        {"server that never answers", true, true, false},
+        {"server that answers with a list", true, true, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<LoopbackHttp> server;
+        if (c.listening) {
+            server = std::make_unique<LoopbackHttp>(VELTRUM_TEST_SITE_PORT);
+            if (c.answers) {
+                server->answer(200, kFresh);
+            } else {
+                server->neverAnswer();
+            }
+        }
+        double best = 1e9, total = 0;
+        constexpr int kRuns = 3;
+        for (int run = 0; run < kRuns; ++run) {
+            ScratchFolder folder(L"veltrum-figures-list");
+            folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+            folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+            LARGE_INTEGER freq, t0, t1;
+            QueryPerformanceFrequency(&freq);
+            QueryPerformanceCounter(&t0);
+            RunningProgram program(folder, c.siteTest ? siteTestExecutable() : builtExecutable());
+            ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 20000));
+            QueryPerformanceCounter(&t1);
+            const double ms = 1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+            best = std::min(best, ms);
+            total += ms;
+        }
+        std::printf("[ figure   ] start to tray icon, %s: best %.0f ms, mean %.0f ms\n", c.what,
+                    best, total / kRuns);
+    }
 }
 
 }  // namespace
