@@ -78,8 +78,8 @@ bool Program::start() {
     fGrab = std::make_unique<TfGrab>(desktop_.screens, desktop_.capture);
     fGrab->create();
 
-    fabout = std::make_unique<Tfabout>(desktop_.shell, desktop_.versions, exePath_,
-                                       options_.socialPage);
+    fabout = std::make_unique<Tfabout>(desktop_.screens, desktop_.shell, desktop_.versions,
+                                       exePath_, options_.socialPage);
     fabout->create();
 
     fDetail = std::make_unique<TfDetail>(desktop_.screens, desktop_.displays);

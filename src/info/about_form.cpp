@@ -1,7 +1,5 @@
 #include "info/about_form.h"
 
-#include "ui/application.h"
-
 namespace veltrum {
 
 namespace {
@@ -56,8 +54,10 @@ ui::Bitmap socialPicture() {
     return b;
 }
 
-Tfabout::Tfabout(Shell& shell, FileVersions& versions, std::string exePath, std::string socialPage)
+Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::string exePath,
+                 std::string socialPage)
     : ui::Form("fabout"),
+      screens_(screens),
       shell_(shell),
       versions_(versions),
       exePath_(std::move(exePath)),
@@ -105,11 +105,10 @@ void Tfabout::open() {
 }
 
 void Tfabout::FormActivate() {
-    // Back to the middle at every activation, also after the user moved the window.
-    const Rect work = ui::app().backend().screenWorkArea();
-    const int x = work.left + work.width() / 2 - width() / 2;
-    const int y = work.top + work.height() / 2 - height() / 2;
-    setBounds(x, y, width(), height());
+    // Back to the middle of the primary screen at every activation, also after the user moved
+    // it. The window is not scaled: its units are the screen's pixels.
+    const Size screen = screens_.primaryScreenSize();
+    setBounds(screen.width / 2 - width() / 2, screen.height / 2 - height() / 2, width(), height());
     Label3.setCaption(versionText(versions_.fileVersion(exePath_)));
 }
 

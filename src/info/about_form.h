@@ -25,7 +25,8 @@ class Tfabout : public ui::Form {
 public:
     // The version is read from the executable at exePath; socialPage is the address the picture
     // button opens.
-    Tfabout(Shell& shell, FileVersions& versions, std::string exePath, std::string socialPage);
+    Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::string exePath,
+            std::string socialPage);
 
     ui::Panel RGPanel1{this, "RGPanel1"};
     ui::Label LTISk1{&RGPanel1, "LTISk1"};
@@ -37,12 +38,13 @@ public:
 
     // The tray menu's command: shows the window modally, unless it is already showing.
     void open();
-    // Centres the window on the screen and shows the version.
+    // Centres the window on the primary screen and shows the version.
     void FormActivate();
     // Opens the maker's social-media page, then closes the window.
     void XiButton1Click();
 
 private:
+    Screens& screens_;
     Shell& shell_;
     FileVersions& versions_;
     std::string exePath_;

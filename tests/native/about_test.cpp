@@ -51,8 +51,8 @@ TEST_F(About, MenuShowsItModallyWithTheVersionOfTheProgramsOwnFile) {
     EXPECT_EQ(headless.backend.modalShown.back(), "fabout");
     EXPECT_EQ(about().modalResult(), ui::kModalOk);
     EXPECT_FALSE(about().visible());
-    // The middle of the 1920 x 1040 work area.
-    EXPECT_EQ(placed, (Rect{690, 350, 1231, 690}));
+    // The middle of the 1920 x 1080 primary screen.
+    EXPECT_EQ(placed, (Rect{690, 370, 1231, 710}));
     EXPECT_EQ(about().caption(), "关于");
     EXPECT_EQ(about().LTISk1.caption(), "Nardeko工具");
     EXPECT_EQ(about().Image1.picture(), productPicture());
@@ -79,7 +79,19 @@ TEST_F(About, EveryActivationCentresAgain) {
         a.userClose();
     });
     pick(tray().aBOUT1);
-    EXPECT_EQ(places, (std::vector<Rect>{{690, 350, 1231, 690}}));
+    EXPECT_EQ(places, (std::vector<Rect>{{690, 370, 1231, 710}}));
+}
+
+TEST_F(About, CentredOnThePrimaryScreenWhereverItIs) {
+    desk.setMonitors({{-1280, 0, 0, 1024}, {0, 0, 2560, 1440}, {2560, 0, 4480, 1080}});
+    start();
+    Rect placed;
+    whileShown([&](Tfabout& a) {
+        placed = a.bounds();
+        a.userClose();
+    });
+    pick(tray().aBOUT1);
+    EXPECT_EQ(placed, (Rect{1010, 550, 1551, 890}));
 }
 
 TEST_F(About, PictureButtonOpensTheSocialPageThenCloses) {
