@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "e2e/driver.h"
 
@@ -139,7 +141,8 @@ namespace veltrum::e2e {
 namespace {
 
 // Start to tray icon with the product list's server in each state, for the notes (make bench):
-// the fetch runs beside the start, so the figures match.
+// the fetch runs beside the start, so the figures match. The states take turns, run by run, so
+// that a machine warming up or busy elsewhere weighs on each alike.
 TEST(Figures, StartUpWhateverTheProductListServerDoes) {
     const struct {
         const char* what;
@@ -152,19 +155,20 @@ TEST(Figures, StartUpWhateverTheProductListServerDoes) {
         {"server that never answers", true, true, false},
         {"server that answers with a list", true, true, true},
     };
-    for (const auto& c : cases) {
-        std::unique_ptr<LoopbackHttp> server;
-        if (c.listening) {
-            server = std::make_unique<LoopbackHttp>(VELTRUM_TEST_SITE_PORT);
-            if (c.answers) {
-                server->answer(200, kFresh);
-            } else {
-                server->neverAnswer();
+    constexpr int kRuns = 7;
+    std::vector<std::vector<double>> times(std::size(cases));
+    for (int run = 0; run < kRuns; ++run) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            std::unique_ptr<LoopbackHttp> server;
+            if (c.listening) {
+                server = std::make_unique<LoopbackHttp>(VELTRUM_TEST_SITE_PORT);
+                if (c.answers) {
+                    server->answer(200, kFresh);
+                } else {
+                    server->neverAnswer();
+                }
             }
-        }
-        double best = 1e9, total = 0;
-        constexpr int kRuns = 3;
-        for (int run = 0; run < kRuns; ++run) {
             ScratchFolder folder(L"veltrum-figures-list");
             folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
             folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
@@ -174,12 +178,15 @@ TEST(Figures, StartUpWhateverTheProductListServerDoes) {
             RunningProgram program(folder, c.siteTest ? siteTestExecutable() : builtExecutable());
             ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 20000));
             QueryPerformanceCounter(&t1);
-            const double ms = 1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
-            best = std::min(best, ms);
-            total += ms;
+            times[i].push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) /
+                               double(freq.QuadPart));
         }
-        std::printf("[ figure   ] start to tray icon, %s: best %.0f ms, mean %.0f ms\n", c.what,
-                    best, total / kRuns);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::vector<double>& t = times[i];
+        std::sort(t.begin(), t.end());
+        std::printf("[ figure   ] start to tray icon, %s: median %.0f ms, best %.0f ms (%d runs)\n",
+                    cases[i].what, t[t.size() / 2], t.front(), kRuns);
     }
 }
 
