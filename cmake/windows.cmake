@@ -1,5 +1,7 @@
 # Windows preset: the Win32 layer, Veltrum.exe and the Windows-side tests (run under Wine).
 set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web site")
+set(VELTRUM_SOCIAL_PAGE "https://social.pemberlo.example/veltrum" CACHE STRING
+    "The maker's social-media page")
 
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
@@ -13,6 +15,9 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_screens.cpp
   src/platform/win32/win32_shell.cpp
   src/platform/win32/win32_windows.cpp
+  src/platform/win32/win32_display_devices.cpp
+  src/platform/win32/win32_file_versions.cpp
+  src/platform/win32/win32_internet.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
 target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
@@ -39,6 +44,7 @@ target_compile_options(veltrum_ui_win32 PRIVATE ${VELTRUM_WARNINGS})
 add_executable(Veltrum WIN32 src/app/main_win.cpp)
 target_link_libraries(Veltrum PRIVATE veltrum_app veltrum_ui_win32)
 target_compile_definitions(Veltrum PRIVATE VELTRUM_WEBSITE_URL="${VELTRUM_WEBSITE}")
+target_compile_definitions(Veltrum PRIVATE VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -72,6 +78,8 @@ set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 # The resource tests read Veltrum.exe from beside the test executable.
 target_include_directories(veltrum_wintests PRIVATE res)
 target_link_libraries(veltrum_wintests PRIVATE version)
+# The fetch's tests serve HTTP on the loopback address.
+target_link_libraries(veltrum_wintests PRIVATE ws2_32)
 add_dependencies(veltrum_wintests Veltrum)
 
 # Every control kind in the house colours, for a look at the backend (make test saves a picture).
@@ -107,3 +115,24 @@ target_sources(veltrum_e2e PRIVATE tests/e2e/shortcuts_e2e_test.cpp)
 # The printer tests set up a test printer through the spooler.
 target_link_libraries(veltrum_wintests PRIVATE winspool)
 target_link_libraries(veltrum_e2e PRIVATE winspool)
+# A copy of the program whose web site is a server that the end-to-end tests and the tour run on
+# the loopback address. The port follows from the build folder, so that builds side by side
+# differ.
+string(MD5 veltrum_site_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${veltrum_site_hash}" 0 4 veltrum_site_hash)
+math(EXPR VELTRUM_TEST_SITE_PORT "20000 + 0x${veltrum_site_hash} % 20000")
+add_executable(VeltrumSiteTest WIN32 src/app/main_win.cpp)
+target_link_libraries(VeltrumSiteTest PRIVATE veltrum_app veltrum_ui_win32 veltrum_resources)
+target_compile_definitions(VeltrumSiteTest PRIVATE
+  VELTRUM_WEBSITE_URL="http://127.0.0.1:${VELTRUM_TEST_SITE_PORT}"
+  VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
+target_compile_options(VeltrumSiteTest PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(VeltrumSiteTest PRIVATE -municode)
+set_target_properties(VeltrumSiteTest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_sources(veltrum_e2e PRIVATE tests/e2e/product_list_e2e_test.cpp)
+target_link_libraries(veltrum_e2e PRIVATE ws2_32)
+target_compile_definitions(veltrum_e2e PRIVATE VELTRUM_TEST_SITE_PORT=${VELTRUM_TEST_SITE_PORT})
+add_dependencies(veltrum_e2e VeltrumSiteTest)
+target_link_libraries(veltrum_tour PRIVATE ws2_32)
+target_compile_definitions(veltrum_tour PRIVATE VELTRUM_TEST_SITE_PORT=${VELTRUM_TEST_SITE_PORT})
+add_dependencies(veltrum_tour VeltrumSiteTest)

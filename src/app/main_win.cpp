@@ -7,12 +7,14 @@
 #include "ui/win32/win32_backend.h"
 
 // VELTRUM_WEBSITE_URL: the maker's web site, a build option (CMake cache VELTRUM_WEBSITE).
+// VELTRUM_SOCIAL_PAGE_URL: the maker's social-media page (CMake cache VELTRUM_SOCIAL_PAGE).
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     veltrum::win32::Win32Services services;
     veltrum::ui::win32::Win32Backend backend;
     veltrum::ui::Application app(backend);
-    veltrum::Program program(services.desktop(), app, {VELTRUM_WEBSITE_URL});
+    veltrum::Program program(services.desktop(), app,
+                             {VELTRUM_WEBSITE_URL, VELTRUM_SOCIAL_PAGE_URL});
     if (!program.start()) return 0;  // another copy from this folder runs: it came to the front
     program.run();
     return 0;

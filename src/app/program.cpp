@@ -2,7 +2,10 @@
 
 #include "app/start_form.h"
 #include "area/grab_form.h"
+#include "area/monitor_details.h"
 #include "area/options_dialog.h"
+#include "info/about_form.h"
+#include "info/our_apps_form.h"
 #include "lock/lock_engine.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
@@ -21,9 +24,12 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
 
 Program::~Program() {
     // Windows first, in reverse order of creation: they hold the engine.
+    fOurApps.reset();
     fRisiOkno.reset();
     fClose.reset();
     fmessage.reset();
+    fDetail.reset();
+    fabout.reset();
     FHOT.reset();
     fGrab.reset();
     fmain.reset();
@@ -61,6 +67,15 @@ bool Program::start() {
     StartForm->shortcutText = [this](int number) {
         return FHOT ? FHOT->menuShortcutText(number) : std::string();
     };
+    StartForm->aBOUT1.onClick = [this] {
+        if (fabout) fabout->open();
+    };
+    StartForm->OurApps1.onClick = [this] {
+        if (fOurApps) fOurApps->open();
+    };
+    StartForm->MonitorDetails1.onClick = [this] {
+        if (fDetail) fDetail->open();
+    };
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
@@ -78,6 +93,12 @@ bool Program::start() {
                                   desktop_.clock, desktop_.files, programDir_});
     FHOT->selectAreaAndLock = [this] { StartForm->selectAreaAndLock(); };
     FHOT->create();
+    fabout = std::make_unique<Tfabout>(desktop_.screens, desktop_.shell, desktop_.versions,
+                                       exePath_, options_.socialPage);
+    fabout->create();
+
+    fDetail = std::make_unique<TfDetail>(desktop_.screens, desktop_.displays);
+    fDetail->create();
 
     // Shows itself modally, until the user asks not to see it again.
     fmessage = std::make_unique<Tfmessage>(desktop_.files, programDir_);
@@ -89,6 +110,11 @@ bool Program::start() {
 
     fRisiOkno = std::make_unique<TfRisiOkno>(desktop_.screens);
     fRisiOkno->create();
+
+    // Last: shows the stored product list and fetches a fresh one without waiting for it.
+    fOurApps = std::make_unique<TfOurApps>(desktop_.shell, desktop_.files, desktop_.internet,
+                                           programDir_, options_.website);
+    fOurApps->create();
     return true;
 }
 

@@ -18,9 +18,13 @@ class TFHOT;
 class Tfmessage;
 class TfClose;
 class TfRisiOkno;
+class TfDetail;
+class Tfabout;
+class TfOurApps;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
+    std::string socialPage = "https://social.pemberlo.example/veltrum";  // the maker's social page
 };
 
 class Program {
@@ -49,6 +53,9 @@ public:
     std::unique_ptr<Tfmessage> fmessage;
     std::unique_ptr<TfClose> fClose;
     std::unique_ptr<TfRisiOkno> fRisiOkno;
+    std::unique_ptr<Tfabout> fabout;
+    std::unique_ptr<TfDetail> fDetail;
+    std::unique_ptr<TfOurApps> fOurApps;
 
 private:
     Desktop desktop_;

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_devices.h"
+#include "platform/file_versions.h"
 #include "platform/geometry.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/internet.h"
 
 namespace veltrum {
 
@@ -109,6 +112,9 @@ struct Desktop {
     KeyNames& keyNames;
     Printer& printer;
     LocalClock& clock;
+    DisplayDevices& displays;
+    FileVersions& versions;
+    Internet& internet;
 };
 
 }  // namespace veltrum

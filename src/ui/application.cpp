@@ -64,6 +64,10 @@ void Application::handle(const std::function<void()>& handler) {
     }
 }
 
+void Application::post(std::function<void()> handler) {
+    backend_.post([this, handler = std::move(handler)] { handle(handler); });
+}
+
 void Application::formCreated(Form& f) {
     forms_.push_back(&f);
     if (!mainForm_) mainForm_ = &f;

@@ -33,6 +33,9 @@ public:
     void terminate();
     bool terminated() const { return terminated_; }
     void processMessages() { backend_.processMessages(); }
+    // Runs a handler on the user-interface thread through the loop; callable from any thread
+    // (a worker hands its result back this way). An exception goes to the error box.
+    void post(std::function<void()> handler);
 
     int messageBox(Form* owner, std::string_view text, std::string_view caption, unsigned flags);
     // The application's error box: the message of an exception that escaped a handler.

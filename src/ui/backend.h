@@ -87,6 +87,9 @@ public:
     virtual Size textExtent(std::string_view utf8, const Font& font) = 0;
     // Wakes a loop waiting in runUntil so that it tests done() again.
     virtual void wake() = 0;
+    // Queues a message that the loop (or a nested one) runs on the user-interface thread, after
+    // those already waiting. Callable from any thread.
+    virtual void post(std::function<void()> message) = 0;
 };
 
 }  // namespace veltrum::ui

@@ -123,9 +123,9 @@ void ScratchFolder::write(const std::wstring& name, const std::string& bytes) co
     std::ofstream(std::filesystem::path(file(name)), std::ios::binary) << bytes;
 }
 
-RunningProgram::RunningProgram(const ScratchFolder& folder) {
+RunningProgram::RunningProgram(const ScratchFolder& folder, const std::wstring& executable) {
     const std::wstring exe = folder.file(L"Veltrum.exe");
-    CopyFileW(builtExecutable().c_str(), exe.c_str(), FALSE);
+    CopyFileW(executable.c_str(), exe.c_str(), FALSE);
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -41,8 +41,10 @@ std::wstring builtExecutable();
 
 class RunningProgram {
 public:
-    // Copies Veltrum.exe into the folder and starts it there (the current directory elsewhere).
-    explicit RunningProgram(const ScratchFolder& folder);
+    // Copies Veltrum.exe (or another build of it) into the folder as Veltrum.exe and starts it
+    // there (the current directory elsewhere).
+    explicit RunningProgram(const ScratchFolder& folder,
+                            const std::wstring& executable = builtExecutable());
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

@@ -1,5 +1,8 @@
 // A short scripted tour of the program for people to look at: start, the tray menu, lock,
-// the options dialog, unlock, exit; a screenshot at each step into the folder given.
+// the options dialog, unlock, the monitor details, the about window, the maker's products, exit;
+// a screenshot at each step into the folder given.
+#include "win/loopback_http.h"  // winsock before windows.h
+
 #include <cstdio>
 #include <string>
 
@@ -40,7 +43,22 @@ int wmain(int argc, wchar_t** argv) {
                  "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=600\r\n");
     // A shortcut for select area and lock too, so that the menu shows both items' shortcuts.
     folder.write(L"Veltrum.set", "[Options]\r\nHotKey2=Ctrl+Alt+A\r\n");
-    RunningProgram program(folder);
+    // The maker's web site, on the loopback address: a copy of the program built for it
+    // downloads three products at its start.
+    veltrum::test::LoopbackHttp site(VELTRUM_TEST_SITE_PORT);
+    site.answer(200,
+                "[img]\r\ns1=1\r\ns2=1\r\ns3=1\r\n"
+                "[title]\r\nN1=Veltrum Tools\r\nN2=Pemberlo Notes\r\nN3=Pemberlo Clock\r\n"
+                "[txt]\r\nT1=Keeps the mouse cursor inside an area, a monitor or a window.\r\n"
+                "T2=Small notes that stay on the desktop, saved as you type.\r\n"
+                "T3=A clock in the notification area with the time of other cities.\r\n"
+                "[link]\r\nL1=https://pemberlo.example/veltrum\r\n"
+                "L2=https://pemberlo.example/notes\r\nL3=https://pemberlo.example/clock\r\n");
+    const std::wstring built = builtExecutable();
+    RunningProgram program(folder, site.listening()
+                                       ? built.substr(0, built.find_last_of(L"\\/") + 1) +
+                                             L"VeltrumSiteTest.exe"
+                                       : built);
 
     // A first start: the unlock hint, then the first-run notice.
     if (HWND hint = program.waitWindow(L"Veltrum Tools", 20000)) {
@@ -93,6 +111,26 @@ int wmain(int argc, wchar_t** argv) {
         shot(L"shortcuts");
         postKey(shortcuts, VK_ESCAPE);
         waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
+    }
+
+    // Counted from the end of the menu: exit, the products, about, the web site, the monitors.
+    program.pickMenuItem(-5);  // the monitor details, placed at (590, 285)
+    if (waitFor([&] { return windowAt(program.pid(), {590, 285}) != nullptr; })) {
+        shot(L"monitor-details");
+        PostMessageW(windowAt(program.pid(), {590, 285}), WM_CLOSE, 0, 0);
+    }
+
+    program.pickMenuItem(-3);  // about
+    if (HWND about = program.waitWindow(L"关于")) {
+        shot(L"about");
+        PostMessageW(about, WM_CLOSE, 0, 0);
+    }
+
+    waitFor([&] { return folder.read(L"oaps.dat").has_value(); });
+    program.pickMenuItem(-2);  // the maker's products
+    if (HWND products = program.waitWindow(L"Pemberlo软件")) {
+        shot(L"products");
+        PostMessageW(products, WM_CLOSE, 0, 0);
     }
 
     program.pickMenuItem(-1);  // exit

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "support/fake_keyboard.h"
 #include "support/fake_printer.h"
+#include "support/fake_info_services.h"
 #include "support/memory_files.h"
 
 namespace veltrum::test {
@@ -29,7 +30,8 @@ public:
     FakeDesktop();
 
     Desktop desktop() {
-        return {*this, *this, *this, files, *this, *this, hotKeys, keyNames, printer, clock};
+        return {*this,   *this,    *this,   files, *this,    *this,    hotKeys,
+                keyNames, printer, clock,   displays, versions, internet};
     }
 
     // Screens
@@ -109,6 +111,9 @@ public:
     FakeKeyNames keyNames;
     FakePrinter printer;
     FakeClock clock;
+    FakeDisplayDevices displays;
+    FakeFileVersions versions;
+    FakeInternet internet;
 
 private:
     struct Window {

@@ -62,7 +62,7 @@ public:
     int menusOpened = 0;
 
     // Messages waiting for the loop: processMessages() and runUntil() run them in order.
-    void post(std::function<void()> message) { posted_.push_back(std::move(message)); }
+    void post(std::function<void()> message) override { posted_.push_back(std::move(message)); }
 
     // Backend
     std::unique_ptr<FormPeer> createFormPeer(Form& f) override;

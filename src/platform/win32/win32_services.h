@@ -5,9 +5,12 @@
 #include "platform/desktop.h"
 #include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_display_devices.h"
+#include "platform/win32/win32_file_versions.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_hot_keys.h"
 #include "platform/win32/win32_instances.h"
+#include "platform/win32/win32_internet.h"
 #include "platform/win32/win32_key_names.h"
 #include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_screens.h"
@@ -27,10 +30,13 @@ struct Win32Services {
     Win32KeyNames keyNames;
     Win32Printer printer;
     Win32Clock clock;
+    Win32DisplayDevices displays;
+    Win32FileVersions versions;
+    Win32Internet internet;
 
     Desktop desktop() {
-        return Desktop{screens, windows, shell,    files,   instances,
-                       capture, hotKeys, keyNames, printer, clock};
+        return Desktop{screens,  windows,  shell,   files, instances, capture,  hotKeys,
+                       keyNames, printer,  clock,   displays, versions, internet};
     }
 };
 

@@ -161,6 +161,19 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (msg == kWakeMessage) return 0;
+    if (msg == kPostedMessage) {
+        // One queued message per posted notification, in order; a nested loop inside it runs
+        // the next ones.
+        std::function<void()> message;
+        {
+            std::lock_guard lock(postedLock_);
+            if (posted_.empty()) return 0;
+            message = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        guarded(message);
+        return 0;
+    }
     // The session ends (shutdown, log-off): the main form may keep it, then closes. The hidden
     // window answers for the whole program, the forms' windows leave it to the default.
     if (msg == WM_QUERYENDSESSION) {
@@ -223,6 +236,14 @@ void Win32Backend::processMessages() {
 }
 
 void Win32Backend::wake() { PostMessageW(window_, kWakeMessage, 0, 0); }
+
+void Win32Backend::post(std::function<void()> message) {
+    {
+        std::lock_guard lock(postedLock_);
+        posted_.push_back(std::move(message));
+    }
+    PostMessageW(window_, kPostedMessage, 0, 0);
+}
 
 // --- menus, message boxes, the screen ---
 

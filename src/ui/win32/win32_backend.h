@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "ui/backend.h"
@@ -35,6 +37,7 @@ public:
     Rect screenWorkArea() override;
     Size textExtent(std::string_view utf8, const Font& font) override;
     void wake() override;
+    void post(std::function<void()> message) override;
 
     // The hidden top-level window that owns the timers and the tray icons and receives the
     // shell's notifications. It is top-level (not message-only) so that broadcasts such as
@@ -47,6 +50,8 @@ public:
     static constexpr UINT kWakeMessage = WM_APP + 2;
     // Posted to a form window: create and update its native windows.
     static constexpr UINT kRealizeMessage = WM_APP + 3;
+    // Posted to the hidden window: run the queued messages of post().
+    static constexpr UINT kPostedMessage = WM_APP + 4;
 
     // For the peers.
     HINSTANCE instance() const { return instance_; }
@@ -77,6 +82,9 @@ private:
     std::unordered_map<HWND, FormWindow*> forms_;
     std::unordered_map<unsigned, Timer*> timers_;
     std::unordered_map<unsigned, TrayIconPeer*> trays_;
+    // Messages of post(), queued by any thread, run by the user-interface thread.
+    std::mutex postedLock_;
+    std::deque<std::function<void()>> posted_;
     unsigned nextTimer_ = 1;
     unsigned nextTray_ = 1;
 };

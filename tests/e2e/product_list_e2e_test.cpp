@@ -1,0 +1,194 @@
+// The product list of the real program, fetched from a server on the loopback address that each
+// test starts and stops: a copy of the program built with that server as its web site. What
+// becomes of oaps.dat, the window's products, and a start and exit that never wait for the
+// network.
+#include "win/loopback_http.h"  // winsock before windows.h
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "e2e/driver.h"
+
+namespace veltrum::e2e {
+namespace {
+
+using test::LoopbackHttp;
+
+constexpr wchar_t kListCaption[] = L"Pemberlo软件";
+constexpr int kProductListItem = -2;  // above the exit, while oaps.dat exists
+constexpr int kExitItem = -1;
+
+const std::string kStored =
+    "[img]\r\ns1=1\r\ns2=1\r\n[title]\r\nN1=Alpha\r\nN2=Beta\r\n[link]\r\nL1=https://a.example/\r\n";
+const std::string kFresh =
+    "[img]\r\ns1=1\r\ns4=1\r\ns9=1\r\n[title]\r\nN1=One\r\nN4=Four\r\nN9=Nine\r\n";
+
+// The copy of the program whose web site is http://127.0.0.1:VELTRUM_TEST_SITE_PORT.
+std::wstring siteTestExecutable() {
+    std::wstring path = builtExecutable();
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"VeltrumSiteTest.exe";
+}
+
+// The visible "LEARN MORE" buttons of a window: one per product shown.
+int productsShown(HWND window) {
+    struct Count {
+        int n = 0;
+    } count;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM lp) -> BOOL {
+            wchar_t text[64];
+            GetWindowTextW(child, text, 64);
+            if (IsWindowVisible(child) && std::wstring(text) == L"LEARN MORE") {
+                ++reinterpret_cast<Count*>(lp)->n;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+struct Started {
+    explicit Started(bool stored) : folder(L"veltrum-products") {
+        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+        if (stored) folder.write(L"oaps.dat", kStored);
+        program = std::make_unique<RunningProgram>(folder, siteTestExecutable());
+    }
+    bool trayIcon() { return waitFor([&] { return program->trayIconPresent(); }, 15000); }
+    std::string list() const { return folder.read(L"oaps.dat").value_or("<none>"); }
+
+    ScratchFolder folder;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST(ProductListE2E, WhatEachAnswerLeaves) {
+    const struct {
+        const char* what;
+        bool stored;
+        std::function<void(LoopbackHttp&)> server;  // nothing: no server (refused)
+        std::string file;
+        int products;  // shown in the window, which the menu offers when the file exists
+    } cases[] = {
+        {"200 with a list", true, [](LoopbackHttp& s) { s.answer(200, kFresh); }, kFresh, 3},
+        {"404 with a page", true, [](LoopbackHttp& s) { s.answer(404, "<html>Not Found</html>"); },
+         kStored, 2},
+        {"200 with an empty body", true, [](LoopbackHttp& s) { s.answer(200, ""); }, "", 0},
+        {"refused", true, nullptr, kStored, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<LoopbackHttp> server;
+        if (c.server) {
+            server = std::make_unique<LoopbackHttp>(VELTRUM_TEST_SITE_PORT);
+            ASSERT_TRUE(server->listening()) << "port " << VELTRUM_TEST_SITE_PORT;
+            c.server(*server);
+        }
+        Started s(c.stored);
+        ASSERT_TRUE(s.trayIcon());
+        if (server) {
+            ASSERT_TRUE(server->waitRequests(1));
+            const std::string request = server->requests()[0];
+            EXPECT_EQ(request.rfind("GET /oapps/oapps.dat HTTP/1.1\r\n", 0), 0u) << request;
+            EXPECT_NE(request.find("\r\nUser-Agent: MyApp\r\n"), std::string::npos) << request;
+        }
+        if (c.file != kStored) {
+            EXPECT_TRUE(waitFor([&] { return s.list() == c.file; })) << s.list();
+        } else {
+            ASSERT_TRUE(s.program->waitIdle());
+            Sleep(500);  // the worker's result has reached the window
+            EXPECT_EQ(s.list(), c.file);
+        }
+        ASSERT_TRUE(s.program->pickMenuItem(kProductListItem));
+        HWND window = s.program->waitWindow(kListCaption);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(waitFor([&] { return productsShown(window) == c.products; }))
+            << productsShown(window);
+        EXPECT_TRUE(s.program->pickMenuItem(kExitItem));
+        EXPECT_TRUE(s.program->waitExit().has_value());
+    }
+}
+
+TEST(ProductListE2E, ServerThatNeverAnswersDelaysNeitherTheStartNorTheExit) {
+    LoopbackHttp server(VELTRUM_TEST_SITE_PORT);
+    ASSERT_TRUE(server.listening());
+    server.neverAnswer();
+    Started s(true);
+    ASSERT_TRUE(server.waitRequests(1));
+    // The icon is there and the menu works while the request still waits for its answer.
+    ASSERT_TRUE(s.trayIcon());
+    ASSERT_TRUE(s.program->pickMenuItem(kProductListItem));
+    HWND window = s.program->waitWindow(kListCaption);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(waitFor([&] { return productsShown(window) == 2; })) << "the stored list shows";
+    ASSERT_TRUE(s.program->pickMenuItem(kExitItem));
+    // The program ends while the server still holds the connection open.
+    EXPECT_TRUE(s.program->waitExit().has_value());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(s.list(), kStored);
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
+
+namespace veltrum::e2e {
+namespace {
+
+// Start to tray icon with the product list's server in each state, for the notes (make bench):
+// the fetch runs beside the start, so the figures match. The states take turns, run by run, so
+// that a machine warming up or busy elsewhere weighs on each alike.
+TEST(Figures, StartUpWhateverTheProductListServerDoes) {
+    const struct {
+        const char* what;
+        bool siteTest;  // the copy whose site is the loopback server
+        bool listening;
+        bool answers;
+    } cases[] = {
+        {"no server configured (the shipped site, not resolvable here)", false, false, false},
+        {"server unreachable (connection refused)", true, false, false},
+        {"server that never answers", true, true, false},
+        {"server that answers with a list", true, true, true},
+    };
+    constexpr int kRuns = 7;
+    std::vector<std::vector<double>> times(std::size(cases));
+    for (int run = 0; run < kRuns; ++run) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            std::unique_ptr<LoopbackHttp> server;
+            if (c.listening) {
+                server = std::make_unique<LoopbackHttp>(VELTRUM_TEST_SITE_PORT);
+                if (c.answers) {
+                    server->answer(200, kFresh);
+                } else {
+                    server->neverAnswer();
+                }
+            }
+            ScratchFolder folder(L"veltrum-figures-list");
+            folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+            folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+            LARGE_INTEGER freq, t0, t1;
+            QueryPerformanceFrequency(&freq);
+            QueryPerformanceCounter(&t0);
+            RunningProgram program(folder, c.siteTest ? siteTestExecutable() : builtExecutable());
+            ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 20000));
+            QueryPerformanceCounter(&t1);
+            times[i].push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) /
+                               double(freq.QuadPart));
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::vector<double>& t = times[i];
+        std::sort(t.begin(), t.end());
+        std::printf("[ figure   ] start to tray icon, %s: median %.0f ms, best %.0f ms (%d runs)\n",
+                    cases[i].what, t[t.size() / 2], t.front(), kRuns);
+    }
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
