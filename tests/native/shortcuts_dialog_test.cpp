@@ -73,6 +73,46 @@ TEST_F(ShortcutsDialog, FirstStartRegistersTheToggleShortcutOnly) {
     EXPECT_FALSE(desk.cursorConfined());
 }
 
+TEST_F(ShortcutsDialog, CreatedFourthAtStartUp) {
+    // The first-run notice, which waits modally during its creation, finds the shortcuts working.
+    onNotice([this](Tfmessage& m) {
+        EXPECT_TRUE(desk.hotKeys.press(kCtrlAltI));
+        m.userClose();
+    });
+    start();
+    std::vector<std::string> order;
+    for (const ui::Form* f : headless.app.forms()) order.push_back(f->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"StartForm", "fmain", "fGrab", "FHOT", "fmessage",
+                                               "fClose", "fRisiOkno"}));
+    EXPECT_TRUE(engine().locked()) << "toggled during the notice";
+}
+
+TEST_F(ShortcutsDialog, TheHiddenConfirmButtonsApplyOneRowWithoutSaving) {
+    start();
+    const struct {
+        const char* button;
+        std::function<void(TFHOT&)> confirm;
+        std::vector<TShortCut> keys;
+    } cases[] = {
+        {"XiButton10", [](TFHOT& d) { d.XiButton10Click(); }, {0xC04B, 0, 0, 0}},
+        {"xb3", [](TFHOT& d) { d.xb3Click(); }, {0xC049, 0xC04B, 0, 0}},
+        {"XiButton2", [](TFHOT& d) { d.XiButton2Click(); }, {0xC049, 0, 0xC04B, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        desk.files.writes.clear();
+        TFHOT& d = shortcuts();
+        d.loadSettings();
+        for (ui::HotKeyEdit* e : {&d.HotKey1, &d.HotKey2, &d.HotKey3, &d.HotKey4}) {
+            e->setHotKey(0xC04B);
+        }
+        c.confirm(d);
+        EXPECT_EQ(keys(), c.keys);
+        EXPECT_EQ(desk.hotKeys.held().count(kCtrlAltK), 1u);
+        EXPECT_TRUE(desk.files.writes.empty());
+    }
+}
+
 TEST_F(ShortcutsDialog, StartUpLoadsTheFourShortcutsFromTheSettingsFile) {
     const struct {
         const char* set;
