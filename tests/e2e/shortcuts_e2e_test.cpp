@@ -61,9 +61,9 @@ struct ProgramFolder {
 // Another program's window, in front.
 struct FrontWindow {
     FrontWindow() {
-        hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               600, 500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr),
-                               nullptr);
+        hwnd =
+            CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                            500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(hwnd);
         waitFor([&] { return GetForegroundWindow() == hwnd; });
     }
@@ -71,8 +71,12 @@ struct FrontWindow {
     HWND hwnd;
 };
 
-bool locked() { return waitFor([] { return clipRect() == kArea; }); }
-bool unlocked() { return waitFor([] { return clipRect() == virtualScreen(); }); }
+bool locked() {
+    return waitFor([] { return clipRect() == kArea; });
+}
+bool unlocked() {
+    return waitFor([] { return clipRect() == virtualScreen(); });
+}
 
 // The dialog's shortcut editors, top to bottom: toggle, lock, unlock, select area and lock.
 std::vector<HWND> editors(HWND dialog) {

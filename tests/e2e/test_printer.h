@@ -4,7 +4,6 @@
 #pragma once
 
 #include <windows.h>
-
 #include <winspool.h>
 
 #include <filesystem>
@@ -78,19 +77,20 @@ public:
         wchar_t dir[MAX_PATH];
         DWORD needed = 0;
         if (!spooler_.driverDirectory ||
-            !spooler_.driverDirectory(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir),
-                                      sizeof dir, &needed)) {
+            !spooler_.driverDirectory(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir,
+                                      &needed)) {
             return;
         }
-        std::ofstream(std::filesystem::path(std::wstring(dir) + L"\\veltrum-test.ppd"), std::ios::binary) << kPpd;
+        std::ofstream(std::filesystem::path(std::wstring(dir) + L"\\veltrum-test.ppd"),
+                      std::ios::binary)
+            << kPpd;
         DRIVER_INFO_3W driver{};
         driver.cVersion = 3;
         driver.pName = const_cast<wchar_t*>(kDriverName);
         driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
         driver.pDataFile = const_cast<wchar_t*>(L"veltrum-test.ppd");
         driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-        if (!spooler_.addDriver(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                                 APD_COPY_NEW_FILES)) {
+        if (!spooler_.addDriver(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES)) {
             return;
         }
         remove();
@@ -145,11 +145,11 @@ private:
 // by their PostScript names. Moves followed by no glyph make no line.
 inline std::vector<std::string> printedLines(const std::string& ps) {
     static const std::map<std::string, char> named = {
-        {"space", ' '},      {"parenleft", '('}, {"parenright", ')'}, {"colon", ':'},
-        {"plus", '+'},       {"underscore", '_'}, {"slash", '/'},     {"period", '.'},
-        {"hyphen", '-'},     {"comma", ','},      {"zero", '0'},      {"one", '1'},
-        {"two", '2'},        {"three", '3'},      {"four", '4'},      {"five", '5'},
-        {"six", '6'},        {"seven", '7'},      {"eight", '8'},     {"nine", '9'},
+        {"space", ' '},      {"parenleft", '('},  {"parenright", ')'}, {"colon", ':'},
+        {"plus", '+'},       {"underscore", '_'}, {"slash", '/'},      {"period", '.'},
+        {"hyphen", '-'},     {"comma", ','},      {"zero", '0'},       {"one", '1'},
+        {"two", '2'},        {"three", '3'},      {"four", '4'},       {"five", '5'},
+        {"six", '6'},        {"seven", '7'},      {"eight", '8'},      {"nine", '9'},
         {"asciicircum", '^'}};
     std::vector<std::string> lines;
     std::istringstream in(ps);

@@ -40,7 +40,8 @@ struct ShortcutsDialog : ::testing::Test, ProgramRig {
     // Opens the dialog from the tray menu; the user does what the script says while it shows.
     int openDialog(std::function<void(TFHOT&)> user) {
         int result = -1;
-        headless.backend.onModal(shortcuts(), [user](ui::Form& f) { user(static_cast<TFHOT&>(f)); });
+        headless.backend.onModal(shortcuts(),
+                                 [user](ui::Form& f) { user(static_cast<TFHOT&>(f)); });
         shortcuts().onClose = nullptr;
         pick(tray().Shortcuts1);
         result = shortcuts().modalResult();
@@ -118,7 +119,8 @@ TEST_F(ShortcutsDialog, StartUpLoadsTheFourShortcutsFromTheSettingsFile) {
         const char* set;
         std::vector<TShortCut> keys;
     } cases[] = {
-        {"[Options]\r\nHotKey1=alt+ctrl+k\r\nHotKey2=Shift+F5\r\nHotKey3=^L\r\nHotKey4=Ctrl+Alt+U\r\n",
+        {"[Options]\r\nHotKey1=alt+ctrl+k\r\nHotKey2=Shift+F5\r\nHotKey3=^L\r\nHotKey4=Ctrl+Alt+"
+         "U\r\n",
          {0xC04B, 0x2074, 0x404C, 0xC055}},
         {"[Options]\r\nHotKey1=None\r\n", {0, 0, 0, 0}},
         {"[Options]\r\nHotKey1=\r\n", {0, 0, 0, 0}},  // an empty value: no shortcut
@@ -187,9 +189,9 @@ TEST_F(ShortcutsDialog, Layout) {
         EXPECT_GT(b->top(), above) << b->name();
         EXPECT_LE(b->bounds().bottom, 276) << b->name();
     }
-    for (ui::Control* hidden : std::initializer_list<ui::Control*>{
-             &d.XiButton7, &d.xcancel, &d.XiButton10, &d.XiButton2, &d.xb3, &d.XiButton3,
-             &d.XiButton5, &d.Memo1}) {
+    for (ui::Control* hidden :
+         std::initializer_list<ui::Control*>{&d.XiButton7, &d.xcancel, &d.XiButton10, &d.XiButton2,
+                                             &d.xb3, &d.XiButton3, &d.XiButton5, &d.Memo1}) {
         EXPECT_FALSE(hidden->visible()) << hidden->name();
     }
     EXPECT_EQ(notes(), (std::vector<bool>{false, false, false, false}));
@@ -390,8 +392,7 @@ TEST_F(ShortcutsDialog, ACombinationAnotherProgramHoldsShowsANoteAndNoMenuText) 
         EXPECT_TRUE(d.HotKey1Taken.visible());
         click(d.xig1);
     });
-    EXPECT_EQ(desk.hotKeys.calls().size(), callsBefore)
-        << "an unchanged value is not tried again";
+    EXPECT_EQ(desk.hotKeys.calls().size(), callsBefore) << "an unchanged value is not tried again";
     EXPECT_FALSE(desk.hotKeys.press(kCtrlAltI));
 
     // Once the other program lets it go, a new value takes.
