@@ -188,6 +188,26 @@ TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
     EXPECT_TRUE(locked()) << "after a restart: clip " << clipRect();
 }
 
+TEST(ShortcutsE2E, AShortcutWorksWhileTheDialogIsOpen) {
+    ProgramFolder s(L"veltrum-hotkey-modal");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    HWND dialog = p.waitWindow(kDialogCaption);
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    waitFor([&] { return GetForegroundWindow() == dialog; });
+    chord({VK_CONTROL, VK_MENU, 'I'});
+    EXPECT_TRUE(locked()) << "clip " << clipRect();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    const std::vector<HWND> rows = editors(dialog);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(SendMessageW(rows[0], HKM_GETHOTKEY, 0, 0),
+              MAKEWORD('I', HOTKEYF_CONTROL | HOTKEYF_ALT))
+        << "the press went to the shortcut, not into the editor";
+    chord({VK_CONTROL, VK_MENU, 'I'});
+    EXPECT_TRUE(unlocked()) << "clip " << clipRect();
+}
+
 TEST(ShortcutsE2E, ACombinationAnotherProcessHoldsShowsTheNote) {
     // This process holds the toggle's combination before the program starts.
     HWND holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
