@@ -112,9 +112,6 @@ add_dependencies(veltrum_tour Veltrum)
 # The global shortcuts and their dialog, end to end.
 target_sources(veltrum_e2e PRIVATE tests/e2e/shortcuts_e2e_test.cpp)
 
-# The printer tests set up a test printer through the spooler.
-target_link_libraries(veltrum_wintests PRIVATE winspool)
-target_link_libraries(veltrum_e2e PRIVATE winspool)
 # A copy of the program whose web site is a server that the end-to-end tests and the tour run on
 # the loopback address. The port follows from the build folder, so that builds side by side
 # differ.

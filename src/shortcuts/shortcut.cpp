@@ -6,26 +6,23 @@ namespace veltrum {
 
 namespace {
 
-// The program's own names of the keys it names itself; nullptr for the others.
+// The program's own names of the keys it names itself (letters, digits and F-keys aside); 0x25 is
+// the left arrow, 0x27 the right one.
+struct OwnName {
+    unsigned vk;
+    const char* name;
+};
+constexpr OwnName kOwnNames[] = {
+    {0x08, "BkSp"}, {0x09, "Tab"},  {0x0D, "Enter"}, {0x1B, "Esc"},  {0x20, "Space"},
+    {0x21, "PgUp"}, {0x22, "PgDn"}, {0x23, "End"},   {0x24, "Home"}, {0x25, "左边"},
+    {0x26, "Up"},   {0x27, "右"},   {0x28, "Down"},  {0x2D, "Ins"},  {0x2E, "Del"},
+};
+
 const char* ownKeyName(unsigned vk) {
-    switch (vk) {
-        case 0x08: return "BkSp";
-        case 0x09: return "Tab";
-        case 0x0D: return "Enter";
-        case 0x1B: return "Esc";
-        case 0x20: return "Space";
-        case 0x21: return "PgUp";
-        case 0x22: return "PgDn";
-        case 0x23: return "End";
-        case 0x24: return "Home";
-        case 0x25: return "左边";  // left arrow
-        case 0x26: return "Up";
-        case 0x27: return "右";  // right arrow
-        case 0x28: return "Down";
-        case 0x2D: return "Ins";
-        case 0x2E: return "Del";
-        default: return nullptr;
+    for (const OwnName& n : kOwnNames) {
+        if (n.vk == vk) return n.name;
     }
+    return nullptr;
 }
 
 std::string keyName(unsigned vk, KeyNames& names) {

@@ -61,9 +61,9 @@ struct ProgramFolder {
 // Another program's window, in front.
 struct FrontWindow {
     FrontWindow() {
-        hwnd = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               600, 500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr),
-                               nullptr);
+        hwnd =
+            CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                            500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(hwnd);
         waitFor([&] { return GetForegroundWindow() == hwnd; });
     }
@@ -71,8 +71,12 @@ struct FrontWindow {
     HWND hwnd;
 };
 
-bool locked() { return waitFor([] { return clipRect() == kArea; }); }
-bool unlocked() { return waitFor([] { return clipRect() == virtualScreen(); }); }
+bool locked() {
+    return waitFor([] { return clipRect() == kArea; });
+}
+bool unlocked() {
+    return waitFor([] { return clipRect() == virtualScreen(); });
+}
 
 // The dialog's shortcut editors, top to bottom: toggle, lock, unlock, select area and lock.
 std::vector<HWND> editors(HWND dialog) {
@@ -182,6 +186,26 @@ TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
     FrontWindow front;
     chord({VK_CONTROL, VK_MENU, 'K'});
     EXPECT_TRUE(locked()) << "after a restart: clip " << clipRect();
+}
+
+TEST(ShortcutsE2E, AShortcutWorksWhileTheDialogIsOpen) {
+    ProgramFolder s(L"veltrum-hotkey-modal");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    HWND dialog = p.waitWindow(kDialogCaption);
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    waitFor([&] { return GetForegroundWindow() == dialog; });
+    chord({VK_CONTROL, VK_MENU, 'I'});
+    EXPECT_TRUE(locked()) << "clip " << clipRect();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    const std::vector<HWND> rows = editors(dialog);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(SendMessageW(rows[0], HKM_GETHOTKEY, 0, 0),
+              MAKEWORD('I', HOTKEYF_CONTROL | HOTKEYF_ALT))
+        << "the press went to the shortcut, not into the editor";
+    chord({VK_CONTROL, VK_MENU, 'I'});
+    EXPECT_TRUE(unlocked()) << "clip " << clipRect();
 }
 
 TEST(ShortcutsE2E, ACombinationAnotherProcessHoldsShowsTheNote) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <windows.h>
-
 #include <winspool.h>
 
 #include <filesystem>
@@ -17,7 +16,36 @@
 
 namespace veltrum::testprinter {
 
-inline std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// The spooler's calls, from the system folder when a test printer is made: importing the spooler
+// would load the common controls (through its property-sheet library) at every test's start.
+struct Spooler {
+    Spooler() : module(LoadLibraryExW(L"winspool.drv", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {}
+    ~Spooler() {
+        if (module) FreeLibrary(module);
+    }
+    Spooler(const Spooler&) = delete;
+    Spooler& operator=(const Spooler&) = delete;
+    template <class Fn>
+    Fn get(const char* name) const {
+        FARPROC p = module ? GetProcAddress(module, name) : nullptr;
+        return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(p));
+    }
+    HMODULE module;
+    decltype(&GetPrinterDriverDirectoryW) driverDirectory =
+        get<decltype(&GetPrinterDriverDirectoryW)>("GetPrinterDriverDirectoryW");
+    decltype(&AddPrinterDriverExW) addDriver =
+        get<decltype(&AddPrinterDriverExW)>("AddPrinterDriverExW");
+    decltype(&AddPrinterW) addPrinter = get<decltype(&AddPrinterW)>("AddPrinterW");
+    decltype(&OpenPrinterW) openPrinter = get<decltype(&OpenPrinterW)>("OpenPrinterW");
+    decltype(&DeletePrinter) deletePrinter = get<decltype(&DeletePrinter)>("DeletePrinter");
+    decltype(&ClosePrinter) closePrinter = get<decltype(&ClosePrinter)>("ClosePrinter");
+    decltype(&SetDefaultPrinterW) setDefault =
+        get<decltype(&SetDefaultPrinterW)>("SetDefaultPrinterW");
+};
+
+inline std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 constexpr wchar_t kPrinterName[] = L"Veltrum Test Printer";
 constexpr wchar_t kDriverName[] = L"Wine PostScript Driver";
@@ -48,19 +76,21 @@ public:
         std::filesystem::remove(L"Z:" + wide(out_));
         wchar_t dir[MAX_PATH];
         DWORD needed = 0;
-        if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir),
-                                        sizeof dir, &needed)) {
+        if (!spooler_.driverDirectory ||
+            !spooler_.driverDirectory(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir,
+                                      &needed)) {
             return;
         }
-        std::ofstream(std::filesystem::path(std::wstring(dir) + L"\\veltrum-test.ppd"), std::ios::binary) << kPpd;
+        std::ofstream(std::filesystem::path(std::wstring(dir) + L"\\veltrum-test.ppd"),
+                      std::ios::binary)
+            << kPpd;
         DRIVER_INFO_3W driver{};
         driver.cVersion = 3;
         driver.pName = const_cast<wchar_t*>(kDriverName);
         driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
         driver.pDataFile = const_cast<wchar_t*>(L"veltrum-test.ppd");
         driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-        if (!AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                                 APD_COPY_NEW_FILES)) {
+        if (!spooler_.addDriver(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES)) {
             return;
         }
         remove();
@@ -72,10 +102,10 @@ public:
         info.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
         info.pDatatype = const_cast<wchar_t*>(L"RAW");
         info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-        HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        HANDLE printer = spooler_.addPrinter(nullptr, 2, reinterpret_cast<BYTE*>(&info));
         if (!printer) return;
-        ClosePrinter(printer);
-        ready_ = SetDefaultPrinterW(kPrinterName) != 0;
+        spooler_.closePrinter(printer);
+        ready_ = spooler_.setDefault(kPrinterName) != 0;
     }
     ~TestPrinter() {
         remove();
@@ -99,12 +129,14 @@ private:
     void remove() {
         HANDLE printer = nullptr;
         PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        if (OpenPrinterW(const_cast<wchar_t*>(kPrinterName), &printer, &access)) {
-            DeletePrinter(printer);
-            ClosePrinter(printer);
+        if (spooler_.openPrinter &&
+            spooler_.openPrinter(const_cast<wchar_t*>(kPrinterName), &printer, &access)) {
+            spooler_.deletePrinter(printer);
+            spooler_.closePrinter(printer);
         }
     }
 
+    Spooler spooler_;
     std::string out_;
     bool ready_ = false;
 };
@@ -113,11 +145,11 @@ private:
 // by their PostScript names. Moves followed by no glyph make no line.
 inline std::vector<std::string> printedLines(const std::string& ps) {
     static const std::map<std::string, char> named = {
-        {"space", ' '},      {"parenleft", '('}, {"parenright", ')'}, {"colon", ':'},
-        {"plus", '+'},       {"underscore", '_'}, {"slash", '/'},     {"period", '.'},
-        {"hyphen", '-'},     {"comma", ','},      {"zero", '0'},      {"one", '1'},
-        {"two", '2'},        {"three", '3'},      {"four", '4'},      {"five", '5'},
-        {"six", '6'},        {"seven", '7'},      {"eight", '8'},     {"nine", '9'},
+        {"space", ' '},      {"parenleft", '('},  {"parenright", ')'}, {"colon", ':'},
+        {"plus", '+'},       {"underscore", '_'}, {"slash", '/'},      {"period", '.'},
+        {"hyphen", '-'},     {"comma", ','},      {"zero", '0'},       {"one", '1'},
+        {"two", '2'},        {"three", '3'},      {"four", '4'},       {"five", '5'},
+        {"six", '6'},        {"seven", '7'},      {"eight", '8'},      {"nine", '9'},
         {"asciicircum", '^'}};
     std::vector<std::string> lines;
     std::istringstream in(ps);

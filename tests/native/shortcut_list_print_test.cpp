@@ -65,7 +65,8 @@ TEST_F(PrintShortcuts, TheListShowsTheShortcutsInForce) {
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "Veltrum Tools - ShortCuts    ( 2026/12/15 9:05:07 AM )");
     EXPECT_EQ(lines[4], "  Shift+F12 : Lock / Unlock Cursor ");
-    EXPECT_EQ(lines[6], "  Alt+左边 : Lock User Defined Area ") << "the lock shortcut is not listed";
+    EXPECT_EQ(lines[6], "  Alt+左边 : Lock User Defined Area ")
+        << "the lock shortcut is not listed";
 }
 
 TEST_F(PrintShortcuts, CancellingThePrinterSetupPrintsNothing) {

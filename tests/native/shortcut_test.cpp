@@ -1,12 +1,13 @@
 // The shortcut's text form and the component that holds one system-wide shortcut, on the fake
 // desktop's hot keys: what the system is asked to register and release, and which presses reach
 // the program.
+#include "shortcuts/shortcut.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "shortcuts/hot_key.h"
-#include "shortcuts/shortcut.h"
 #include "support/fake_keyboard.h"
 #include "support/headless_backend.h"
 
@@ -34,11 +35,11 @@ TEST(FormatShortcut, ModifiersInTheirOrderThenTheKeysName) {
         {0x0020, "Space"},
         {0x2021, "Shift+PgUp"},
         {0x002E, "Del"},
-        {0x40BA, "Ctrl+;"},    // the system's name of the key
+        {0x40BA, "Ctrl+;"},  // the system's name of the key
         {0x806A, "Alt+Num *"},
-        {0x0149, "I"},         // bits 8 to 12 name no key
+        {0x0149, "I"},  // bits 8 to 12 name no key
         {0x0000, ""},
-        {0xE0FF, ""},          // a key without a name drops its modifiers
+        {0xE0FF, ""},  // a key without a name drops its modifiers
         {0x4007, ""},
     };
     FakeKeyNames names;
@@ -118,21 +119,38 @@ TEST_F(HotKeyComponent, WriteRules) {
         bool registered;
         std::set<Combination> held;
     } steps[] = {
-        {"set up: key 0 goes to the system like any other", [&] { k.loaded(); },
-         {{1, false, {0, 0}, true}}, true, {{0, 0}}},
+        {"set up: key 0 goes to the system like any other",
+         [&] { k.loaded(); },
+         {{1, false, {0, 0}, true}},
+         true,
+         {{0, 0}}},
         {"the same key: nothing", [&] { k.setKey(0); }, {}, true, {{0, 0}}},
-        {"a new key: release, then register", [&] { k.setKey(0xC049); },
-         {{1, true, {}, false}, {1, false, {3, 0x49}, true}}, true, {{3, 0x49}}},
-        {"enabled again while registered: nothing", [&] { k.setEnabled(true); }, {}, true,
+        {"a new key: release, then register",
+         [&] { k.setKey(0xC049); },
+         {{1, true, {}, false}, {1, false, {3, 0x49}, true}},
+         true,
          {{3, 0x49}}},
-        {"disabled: release only", [&] { k.setEnabled(false); }, {{1, true, {}, false}}, false,
+        {"enabled again while registered: nothing",
+         [&] { k.setEnabled(true); },
+         {},
+         true,
+         {{3, 0x49}}},
+        {"disabled: release only", [&] { k.setEnabled(false); }, {{1, true, {}, false}}, false, {}},
+        {"a new key while disabled: stored, nothing registered",
+         [&] { k.setKey(0x607B); },
+         {},
+         false,
          {}},
-        {"a new key while disabled: stored, nothing registered", [&] { k.setKey(0x607B); }, {},
-         false, {}},
-        {"enabled: the stored key registers", [&] { k.setEnabled(true); },
-         {{1, false, {6, 0x7B}, true}}, true, {{6, 0x7B}}},
-        {"bits 8 to 12 are not passed on", [&] { k.setKey(0x8141); },
-         {{1, true, {}, false}, {1, false, {1, 0x41}, true}}, true, {{1, 0x41}}},
+        {"enabled: the stored key registers",
+         [&] { k.setEnabled(true); },
+         {{1, false, {6, 0x7B}, true}},
+         true,
+         {{6, 0x7B}}},
+        {"bits 8 to 12 are not passed on",
+         [&] { k.setKey(0x8141); },
+         {{1, true, {}, false}, {1, false, {1, 0x41}, true}},
+         true,
+         {{1, 0x41}}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);

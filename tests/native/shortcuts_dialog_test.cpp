@@ -40,7 +40,8 @@ struct ShortcutsDialog : ::testing::Test, ProgramRig {
     // Opens the dialog from the tray menu; the user does what the script says while it shows.
     int openDialog(std::function<void(TFHOT&)> user) {
         int result = -1;
-        headless.backend.onModal(shortcuts(), [user](ui::Form& f) { user(static_cast<TFHOT&>(f)); });
+        headless.backend.onModal(shortcuts(),
+                                 [user](ui::Form& f) { user(static_cast<TFHOT&>(f)); });
         shortcuts().onClose = nullptr;
         pick(tray().Shortcuts1);
         result = shortcuts().modalResult();
@@ -73,12 +74,53 @@ TEST_F(ShortcutsDialog, FirstStartRegistersTheToggleShortcutOnly) {
     EXPECT_FALSE(desk.cursorConfined());
 }
 
+TEST_F(ShortcutsDialog, CreatedFourthAtStartUp) {
+    // The first-run notice, which waits modally during its creation, finds the shortcuts working.
+    onNotice([this](Tfmessage& m) {
+        EXPECT_TRUE(desk.hotKeys.press(kCtrlAltI));
+        m.userClose();
+    });
+    start();
+    std::vector<std::string> order;
+    for (const ui::Form* f : headless.app.forms()) order.push_back(f->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"StartForm", "fmain", "fGrab", "FHOT", "fmessage",
+                                               "fClose", "fRisiOkno"}));
+    EXPECT_TRUE(engine().locked()) << "toggled during the notice";
+}
+
+TEST_F(ShortcutsDialog, TheHiddenConfirmButtonsApplyOneRowWithoutSaving) {
+    start();
+    const struct {
+        const char* button;
+        std::function<void(TFHOT&)> confirm;
+        std::vector<TShortCut> keys;
+    } cases[] = {
+        {"XiButton10", [](TFHOT& d) { d.XiButton10Click(); }, {0xC04B, 0, 0, 0}},
+        {"xb3", [](TFHOT& d) { d.xb3Click(); }, {0xC049, 0xC04B, 0, 0}},
+        {"XiButton2", [](TFHOT& d) { d.XiButton2Click(); }, {0xC049, 0, 0xC04B, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        desk.files.writes.clear();
+        TFHOT& d = shortcuts();
+        d.loadSettings();
+        for (ui::HotKeyEdit* e : {&d.HotKey1, &d.HotKey2, &d.HotKey3, &d.HotKey4}) {
+            e->setHotKey(0xC04B);
+        }
+        c.confirm(d);
+        EXPECT_EQ(keys(), c.keys);
+        EXPECT_EQ(desk.hotKeys.held().count(kCtrlAltK), 1u);
+        EXPECT_TRUE(desk.files.writes.empty());
+    }
+}
+
 TEST_F(ShortcutsDialog, StartUpLoadsTheFourShortcutsFromTheSettingsFile) {
     const struct {
         const char* set;
         std::vector<TShortCut> keys;
     } cases[] = {
-        {"[Options]\r\nHotKey1=alt+ctrl+k\r\nHotKey2=Shift+F5\r\nHotKey3=^L\r\nHotKey4=Ctrl+Alt+U\r\n",
+        {"[Options]\r\nHotKey1=alt+ctrl+k\r\nHotKey2=Shift+F5\r\nHotKey3=^L\r\nHotKey4=Ctrl+Alt+"
+         "U\r\n",
          {0xC04B, 0x2074, 0x404C, 0xC055}},
         {"[Options]\r\nHotKey1=None\r\n", {0, 0, 0, 0}},
         {"[Options]\r\nHotKey1=\r\n", {0, 0, 0, 0}},  // an empty value: no shortcut
@@ -147,9 +189,9 @@ TEST_F(ShortcutsDialog, Layout) {
         EXPECT_GT(b->top(), above) << b->name();
         EXPECT_LE(b->bounds().bottom, 276) << b->name();
     }
-    for (ui::Control* hidden : std::initializer_list<ui::Control*>{
-             &d.XiButton7, &d.xcancel, &d.XiButton10, &d.XiButton2, &d.xb3, &d.XiButton3,
-             &d.XiButton5, &d.Memo1}) {
+    for (ui::Control* hidden :
+         std::initializer_list<ui::Control*>{&d.XiButton7, &d.xcancel, &d.XiButton10, &d.XiButton2,
+                                             &d.xb3, &d.XiButton3, &d.XiButton5, &d.Memo1}) {
         EXPECT_FALSE(hidden->visible()) << hidden->name();
     }
     EXPECT_EQ(notes(), (std::vector<bool>{false, false, false, false}));
@@ -350,8 +392,7 @@ TEST_F(ShortcutsDialog, ACombinationAnotherProgramHoldsShowsANoteAndNoMenuText) 
         EXPECT_TRUE(d.HotKey1Taken.visible());
         click(d.xig1);
     });
-    EXPECT_EQ(desk.hotKeys.calls().size(), callsBefore)
-        << "an unchanged value is not tried again";
+    EXPECT_EQ(desk.hotKeys.calls().size(), callsBefore) << "an unchanged value is not tried again";
     EXPECT_FALSE(desk.hotKeys.press(kCtrlAltI));
 
     // Once the other program lets it go, a new value takes.

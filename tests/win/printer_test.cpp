@@ -1,6 +1,8 @@
 // The printer and the clock against the system (under Wine): the printer setup dialog's answer,
 // and a job through the text channel to a test printer of Wine's PostScript driver, read back
-// line by line.
+// line by line. Under Wine the print dialog and the driver leave the system folder's common
+// controls loaded in the process, where the manifest test's activation context would then find
+// them: that test runs before these (the runner takes the files last name first).
 #include <gtest/gtest.h>
 
 #include "e2e/test_printer.h"  // windows.h first
