@@ -81,6 +81,7 @@ TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
     Memodisplay.setColor(ui::colors::kWhite);
     Memodisplay.readOnly = true;
     Memodisplay.verticalScrollBar = true;
+    Memodisplay.border = false;
 
     onActivate = [this] { FormActivate(); };
 }

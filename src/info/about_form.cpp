@@ -101,14 +101,19 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
 
 void Tfabout::open() {
     if (visible()) return;
+    centre();  // where it shows, before its activation places it there again
     showModal();
 }
 
-void Tfabout::FormActivate() {
-    // Back to the middle of the primary screen at every activation, also after the user moved
-    // it. The window is not scaled: its units are the screen's pixels.
+void Tfabout::centre() {
+    // The window is not scaled: its units are the screen's pixels.
     const Size screen = screens_.primaryScreenSize();
     setBounds(screen.width / 2 - width() / 2, screen.height / 2 - height() / 2, width(), height());
+}
+
+void Tfabout::FormActivate() {
+    // Back to the middle of the primary screen at every activation, also after the user moved it.
+    centre();
     Label3.setCaption(versionText(versions_.fileVersion(exePath_)));
 }
 

@@ -44,6 +44,8 @@ public:
     void XiButton1Click();
 
 private:
+    void centre();
+
     Screens& screens_;
     Shell& shell_;
     FileVersions& versions_;

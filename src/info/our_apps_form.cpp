@@ -143,15 +143,17 @@ void TfOurApps::refresh() {
     Nalozi();
     ui::Application& app = ui::app();
     std::weak_ptr<TfOurApps*> self = self_;
+    const int number = ++fetchNumber_;
     fetch_.reset();
-    fetch_ = internet_.fetch(productListAddress(website_), [&app, self](FetchResult result) {
-        app.post([self, result = std::move(result)] {
-            if (auto window = self.lock()) (*window)->fetchFinished(result);
+    fetch_ = internet_.fetch(productListAddress(website_), [&app, self, number](FetchResult r) {
+        app.post([self, number, result = std::move(r)] {
+            if (auto window = self.lock()) (*window)->fetchFinished(number, result);
         });
     });
 }
 
-void TfOurApps::fetchFinished(const FetchResult& result) {
+void TfOurApps::fetchFinished(int number, const FetchResult& result) {
+    if (number != fetchNumber_) return;  // a later refresh replaced that fetch
     fetch_.reset();
     // An error page or a broken transfer must not replace a good list.
     if (!result.answered || result.status != 200) return;

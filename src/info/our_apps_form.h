@@ -69,7 +69,7 @@ public:
 private:
     void refresh();
     // On the user-interface thread: a list that the server sent with success replaces the file.
-    void fetchFinished(const FetchResult& result);
+    void fetchFinished(int number, const FetchResult& result);
 
     Shell& shell_;
     Files& files_;
@@ -79,6 +79,7 @@ private:
     std::array<std::unique_ptr<Slot>, kProductSlots> slots_;
     ProductList products_;
     std::unique_ptr<PendingFetch> fetch_;
+    int fetchNumber_ = 0;  // the latest fetch's
     // Results posted to the loop reach the window only while it lives.
     std::shared_ptr<TfOurApps*> self_ = std::make_shared<TfOurApps*>(this);
 };

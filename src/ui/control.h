@@ -252,6 +252,7 @@ public:
     explicit Memo(Control* parent, std::string name = {});
     bool readOnly = true;
     bool verticalScrollBar = true;
+    bool border = true;  // the sunken edge
 };
 
 // A container whose children scroll vertically.

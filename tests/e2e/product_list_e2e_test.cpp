@@ -192,3 +192,61 @@ TEST(Figures, StartUpWhateverTheProductListServerDoes) {
 
 }  // namespace
 }  // namespace veltrum::e2e
+
+namespace veltrum::e2e {
+namespace {
+
+constexpr int kMonitorDetailsItem = -5;  // from the end: exit, products (a list is stored), about, site
+constexpr int kAboutItem = -3;
+
+// The text of a window's first child of a class (WM_GETTEXT: the control is another process's).
+std::wstring childText(HWND parent, const wchar_t* cls) {
+    HWND child = FindWindowExW(parent, nullptr, cls, nullptr);
+    if (!child) return L"<none>";
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 2000, &got);
+    text.resize(got);
+    return text;
+}
+
+TEST(InfoWindowsE2E, MonitorDetailsListTheScreenAndTheAboutWindowSitsInTheMiddle) {
+    Started s(true);
+    ASSERT_TRUE(s.trayIcon());
+
+    ASSERT_TRUE(s.program->pickMenuItem(kMonitorDetailsItem));
+    HWND details = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (details = windowAt(s.program->pid(), {590, 285})) != nullptr; }));
+    std::wstring listing;
+    ASSERT_TRUE(waitFor([&] { return (listing = childText(details, L"Edit")).size() > 1; }));
+    const std::wstring mode = L"Resolution " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
+                              L" x " + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)) + L"\r\n";
+    EXPECT_EQ(listing.rfind(L" \r\nMonitor 1\r\n\\\\.\\DISPLAY1\r\n", 0), 0u) << listing;
+    EXPECT_NE(listing.find(mode), std::wstring::npos) << listing;
+    std::wstring dots = L".";
+    for (int i = 1; i < 71; ++i) dots += L" .";
+    EXPECT_NE(listing.find(L"\r\n" + dots), std::wstring::npos) << listing;
+    PostMessageW(details, WM_CLOSE, 0, 0);
+
+    ASSERT_TRUE(s.program->pickMenuItem(kAboutItem));
+    HWND about = s.program->waitWindow(L"关于");
+    ASSERT_NE(about, nullptr);
+    RECT r;
+    GetWindowRect(about, &r);
+    // Shown there: its corner at the middle of the screen less half its size (541 x 340, not
+    // scaled).
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 541 / 2);
+    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - 340 / 2);
+    HWND close = childWithText(about, L"关闭");
+    ASSERT_NE(close, nullptr);
+    SendMessageW(close, BM_CLICK, 0, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(about); }));
+    EXPECT_TRUE(s.program->pickMenuItem(kExitItem));
+    EXPECT_TRUE(s.program->waitExit().has_value());
+}
+
+}  // namespace
+}  // namespace veltrum::e2e

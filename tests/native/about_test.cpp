@@ -82,6 +82,17 @@ TEST_F(About, EveryActivationCentresAgain) {
     EXPECT_EQ(places, (std::vector<Rect>{{690, 370, 1231, 710}}));
 }
 
+TEST_F(About, ShowsInTheMiddleBeforeItsActivation) {
+    start();
+    Rect shownAt;
+    headless.backend.onModal("fabout", [&](ui::Form& f) {
+        shownAt = f.bounds();  // the system has not activated it yet
+        f.userClose();
+    });
+    pick(tray().aBOUT1);
+    EXPECT_EQ(shownAt, (Rect{690, 370, 1231, 710}));
+}
+
 TEST_F(About, CentredOnThePrimaryScreenWhereverItIs) {
     desk.setMonitors({{-1280, 0, 0, 1024}, {0, 0, 2560, 1440}, {2560, 0, 4480, 1080}});
     start();

@@ -262,6 +262,18 @@ TEST_F(OurApps, HiddenGoButtonFetchesAgain) {
     EXPECT_TRUE(menuOffersTheList());
 }
 
+TEST_F(OurApps, ResultOfAReplacedFetchIsIgnored) {
+    start();
+    desk.internet.answer(200, "[img]\r\ns1=1\r\n[title]\r\nN1=Old\r\n");  // handed back
+    apps().Button1Click();  // a new fetch before the loop ran the old result
+    dispatch();
+    EXPECT_FALSE(desk.files.exists(kList)) << "the old result is not stored";
+    EXPECT_TRUE(desk.internet.waiting()) << "the new fetch goes on";
+    desk.internet.answer(200, "[img]\r\ns2=1\r\n[title]\r\nN2=New\r\n");
+    dispatch();
+    EXPECT_EQ(shown(), (Shown{{2, "New"}}));
+}
+
 TEST(ProductListAddress, WebSiteFollowedByThePath) {
     EXPECT_EQ(productListAddress("https://pemberlo.example"), kAddress);
     EXPECT_EQ(productListAddress("http://127.0.0.1:8080/"), "http://127.0.0.1:8080/oapps/oapps.dat");

@@ -234,7 +234,7 @@ HWND NativeChildren::create(Control& c, HWND parent) {
             cls = L"EDIT";
             style |= ES_MULTILINE | ES_AUTOVSCROLL | (memo.readOnly ? ES_READONLY : 0) |
                      (memo.verticalScrollBar ? WS_VSCROLL : 0);
-            ex = WS_EX_CLIENTEDGE;
+            ex = memo.border ? WS_EX_CLIENTEDGE : 0;
             break;
         }
         case ControlKind::ScrollBox:
