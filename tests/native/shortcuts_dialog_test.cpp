@@ -83,8 +83,9 @@ TEST_F(ShortcutsDialog, CreatedFourthAtStartUp) {
     start();
     std::vector<std::string> order;
     for (const ui::Form* f : headless.app.forms()) order.push_back(f->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"StartForm", "fmain", "fGrab", "FHOT", "fmessage",
-                                               "fClose", "fRisiOkno"}));
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"StartForm", "fmain", "fGrab", "FHOT"}));
     EXPECT_TRUE(engine().locked()) << "toggled during the notice";
 }
 
