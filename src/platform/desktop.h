@@ -83,6 +83,17 @@ public:
     virtual bool writeAtomically(const std::string& path, std::string_view bytes) = 0;
     // Text written by older programs in the system's code page, converted to UTF-8.
     virtual std::string fromSystemCodePage(std::string_view bytes) = 0;
+
+    // A whole file, telling a file that is not there from one that is there but cannot be read
+    // (access denied, locked by another program, a read error).
+    struct Content {
+        enum class State { Missing, Unreadable, Read };
+        State state = State::Missing;
+        std::string bytes;  // when read
+    };
+    virtual Content readContent(const std::string& path) = 0;
+    // UTF-8 text in the system's code page; nothing when a character has no form there.
+    virtual std::optional<std::string> toSystemCodePage(std::string_view utf8) = 0;
 };
 
 // Pictures of what the screen shows.
