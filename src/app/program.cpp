@@ -53,6 +53,9 @@ bool Program::start() {
     StartForm->Setcursorarea1.onClick = [this] {
         if (fmain) fmain->open();
     };
+    // Until every window is built the icon answers nothing: an error box or a notice shown
+    // meanwhile runs a message loop that would pass its clicks on to windows not built yet.
+    StartForm->cti.setIgnoreMouse(true);
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
@@ -73,6 +76,8 @@ bool Program::start() {
 
     fRisiOkno = std::make_unique<TfRisiOkno>(desktop_.screens);
     fRisiOkno->create();
+
+    StartForm->cti.setIgnoreMouse(false);
     return true;
 }
 
