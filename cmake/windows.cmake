@@ -4,6 +4,7 @@ set(VELTRUM_WEBSITE "https://pemberlo.example" CACHE STRING "The maker's web sit
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
   src/platform/win32/win32_capture.cpp
+  src/platform/win32/exit_guard.cpp
   src/platform/win32/win32_files.cpp
   src/platform/win32/win32_instances.cpp
   src/platform/win32/win32_screens.cpp
@@ -69,6 +70,12 @@ set_target_properties(veltrum_wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 target_include_directories(veltrum_wintests PRIVATE res)
 target_link_libraries(veltrum_wintests PRIVATE version)
 add_dependencies(veltrum_wintests Veltrum)
+# A library that does nothing, beside the test program: the library search tests try to load it.
+add_library(veltrum_probe SHARED tests/win/probe/probe_dll.cpp)
+set_target_properties(veltrum_probe PROPERTIES PREFIX "" OUTPUT_NAME veltrum_probe
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(veltrum_probe PRIVATE -static)
+add_dependencies(veltrum_wintests veltrum_probe)
 
 # Every control kind in the house colours, for a look at the backend (make test saves a picture).
 add_executable(veltrum_gallery WIN32 tests/gallery/gallery_main.cpp)
