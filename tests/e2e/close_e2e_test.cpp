@@ -1,0 +1,92 @@
+// A close request to any of the real program's windows, as a tool that closes a program's first
+// window sends it: the program either goes on with its icon or ends the orderly way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/driver.h"
+
+namespace veltrum::e2e {
+namespace {
+
+// Every top-level window of the process, shown or hidden.
+std::vector<HWND> windowsOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner == s->pid) s->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring classOf(HWND h) {
+    wchar_t name[128] = {};
+    GetClassNameW(h, name, 128);
+    return name;
+}
+
+struct QuietFolder {
+    QuietFolder() : folder(L"veltrum-close") {
+        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+    }
+    ScratchFolder folder;
+};
+
+TEST(CloseE2E, ACloseRequestToAnyWindowNeverLeavesTheProcessWithoutItsIcon) {
+    QuietFolder q;
+    // How many windows the program has once started; each gets the request in a fresh run.
+    size_t count = 0;
+    {
+        RunningProgram p(q.folder);
+        ASSERT_TRUE(waitFor([&] { return p.trayIconPresent(); }, 15000));
+        ASSERT_TRUE(p.waitIdle());
+        count = windowsOf(p.pid()).size();
+    }
+    ASSERT_GE(count, 2u) << "at least the tray form and the hidden window";
+
+    int ended = 0;
+    for (size_t i = 0; i < count; ++i) {
+        RunningProgram p(q.folder);
+        ASSERT_TRUE(waitFor([&] { return p.trayIconPresent(); }, 15000));
+        ASSERT_TRUE(p.waitIdle());
+        const std::vector<HWND> windows = windowsOf(p.pid());
+        if (i >= windows.size()) break;
+        const HWND target = windows[i];
+        const std::wstring cls = classOf(target);
+        SCOPED_TRACE(testing::Message() << "window " << i << " of class "
+                                        << std::string(cls.begin(), cls.end()));
+        // Before the request the exit's save has not run: [Config] load is not in the file.
+        q.folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+        PostMessageW(target, WM_CLOSE, 0, 0);
+
+        // Either it ends, having saved, or it goes on with its icon and still answers.
+        if (p.waitExit(3000)) {
+            ++ended;
+            EXPECT_NE(q.folder.read(L"Veltrum.set").value_or("").find("load=1"), std::string::npos)
+                << "the exit saved its settings";
+            EXPECT_EQ(clipRect(), virtualScreen());
+            continue;
+        }
+        EXPECT_TRUE(p.running());
+        EXPECT_TRUE(p.trayIconPresent()) << "the process runs without its icon";
+        EXPECT_TRUE(IsWindow(p.trayHost()));
+        // Its menu still works: the exit item ends it.
+        EXPECT_TRUE(p.pickMenuItem(-1));
+        EXPECT_TRUE(p.waitExit(5000).has_value());
+    }
+    EXPECT_GE(ended, 2) << "the tray form and the hidden window end the program";
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
