@@ -15,8 +15,13 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Every window gets the program folder's files in place of the plain ones (a service added to
+// Desktop is passed on here too).
 Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
-    : desktop_(d), app_(a), options_(std::move(o)) {}
+    : files_(d.files),
+      desktop_{d.screens, d.windows, d.shell, files_, d.instances, d.capture},
+      app_(a),
+      options_(std::move(o)) {}
 
 Program::~Program() {
     // Windows first, in reverse order of creation: they hold the engine.
@@ -33,8 +38,11 @@ bool Program::start() {
     app_.title = "Veltrum Tools";
     exePath_ = desktop_.shell.executablePath();
     if (!desktop_.instances.claim(exePath_)) return false;
-    // Every settings file lives beside the executable.
+    // Every settings file lives beside the executable, or in the per-user folder when the
+    // program folder cannot be written (a 64-bit program with a manifest gets no redirection
+    // from the system: every write would fail).
     programDir_ = directoryOf(exePath_);
+    settingsDir_ = files_.settle(programDir_);
     engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, desktop_.files,
                                           programDir_);
 

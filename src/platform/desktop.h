@@ -94,6 +94,15 @@ public:
     virtual Content readContent(const std::string& path) = 0;
     // UTF-8 text in the system's code page; nothing when a character has no form there.
     virtual std::optional<std::string> toSystemCodePage(std::string_view utf8) = 0;
+
+    // Whether a new file can be made in the folder (full name with its trailing separator):
+    // tried with a scratch file, which is removed.
+    virtual bool canWriteFolder(const std::string& dir) = 0;
+    // Makes the folder and its missing parents; false when it is not there afterwards.
+    virtual bool makeFolder(const std::string& dir) = 0;
+    // The current user's folder for local application data, with its trailing separator; empty
+    // when the system does not tell it.
+    virtual std::string localAppDataFolder() = 0;
 };
 
 // Pictures of what the screen shows.

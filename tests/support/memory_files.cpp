@@ -9,8 +9,21 @@ std::optional<std::string> MemoryFiles::read(const std::string& path) {
     return it->second;
 }
 
+namespace {
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+bool MemoryFiles::makeFolder(const std::string& dir) {
+    if (readOnlyFolders.count(dir)) return false;
+    madeFolders.insert(dir);
+    return true;
+}
+
 bool MemoryFiles::writeAtomically(const std::string& path, std::string_view bytes) {
-    if (readOnly.count(path)) return false;
+    if (readOnly.count(path) || readOnlyFolders.count(folderOf(path))) return false;
     files[path] = std::string(bytes);
     writes.push_back(path);
     return true;

@@ -21,11 +21,18 @@ public:
     Content readContent(const std::string& path) override;
     // Latin-1 too: a character above U+00FF has no form in it.
     std::optional<std::string> toSystemCodePage(std::string_view utf8) override;
+    bool canWriteFolder(const std::string& dir) override { return !readOnlyFolders.count(dir); }
+    bool makeFolder(const std::string& dir) override;
+    std::string localAppDataFolder() override { return localAppData; }
 
     std::map<std::string, std::string> files;  // full name -> bytes
     std::set<std::string> readOnly;            // writes to these are refused
     std::set<std::string> unreadable;          // there, but reads fail (locked, denied)
     std::vector<std::string> writes;           // full names, in the order written
+    // Folders (with their trailing separator) where nothing can be written or made.
+    std::set<std::string> readOnlyFolders;
+    std::set<std::string> madeFolders;
+    std::string localAppData = "C:\\Users\\Ann\\AppData\\Local\\";
 };
 
 }  // namespace veltrum::test

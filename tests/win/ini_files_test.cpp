@@ -188,5 +188,24 @@ TEST_F(IniFilesTest, AMissingFileIsToldFromAnUnreadableOne) {
     EXPECT_EQ(content.bytes, "[A]\r\n");
 }
 
+TEST_F(IniFilesTest, FoldersAreTriedMadeAndThePerUserOneIsKnown) {
+    EXPECT_TRUE(files_.canWriteFolder(programDir()));
+    EXPECT_EQ(folderNames(dir_), std::vector<std::wstring>{}) << "the scratch file is gone";
+    const std::string nested = programDir() + "Pemberlo\\Veltrum\\";
+    EXPECT_FALSE(files_.canWriteFolder(nested)) << "a folder that is not there";
+
+    ASSERT_TRUE(files_.makeFolder(nested));
+    EXPECT_TRUE(files_.canWriteFolder(nested));
+    EXPECT_TRUE(files_.makeFolder(nested)) << "already there";
+    RemoveDirectoryW((dir_ + L"Pemberlo\\Veltrum").c_str());
+    RemoveDirectoryW((dir_ + L"Pemberlo").c_str());
+
+    const std::string local = files_.localAppDataFolder();
+    ASSERT_FALSE(local.empty());
+    EXPECT_EQ(local.back(), '\\');
+    const DWORD attributes = GetFileAttributesW(toWide(local).c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
 }  // namespace
 }  // namespace veltrum::win32

@@ -2,6 +2,8 @@
 #include "platform/win32/win32_files.h"
 
 #include <windows.h>
+// after windows.h
+#include <shlobj.h>
 
 #include <algorithm>
 #include <climits>
@@ -138,6 +140,39 @@ std::optional<std::string> Win32Files::toSystemCodePage(std::string_view utf8) {
                         usedDefault);
     if (lossy) return std::nullopt;
     return bytes;
+}
+
+bool Win32Files::canWriteFolder(const std::string& dir) {
+    // A scratch file of a name of its own, gone when closed: what a settings write needs.
+    const std::wstring probe =
+        toWide(dir) + L"Veltrum-" + std::to_wstring(GetCurrentProcessId()) + L".~probe";
+    FileHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file.valid();
+}
+
+bool Win32Files::makeFolder(const std::string& dir) {
+    std::wstring wide = toWide(dir);
+    while (!wide.empty() && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
+    // Parents first: each separator after the drive or share ends a folder to make.
+    for (size_t at = wide.find_first_of(L"\\/", 3); at != std::wstring::npos;
+         at = wide.find_first_of(L"\\/", at + 1)) {
+        CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+    }
+    CreateDirectoryW(wide.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string Win32Files::localAppDataFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return {};
+    }
+    std::string folder = toUtf8(path);
+    if (folder.empty()) return {};
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
 }
 
 }  // namespace veltrum::win32

@@ -13,6 +13,9 @@ public:
     std::string fromSystemCodePage(std::string_view bytes) override;
     Content readContent(const std::string& path) override;
     std::optional<std::string> toSystemCodePage(std::string_view utf8) override;
+    bool canWriteFolder(const std::string& dir) override;
+    bool makeFolder(const std::string& dir) override;
+    std::string localAppDataFolder() override;
 };
 
 }  // namespace veltrum::win32
