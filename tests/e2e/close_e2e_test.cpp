@@ -88,5 +88,48 @@ TEST(CloseE2E, ACloseRequestToAnyWindowNeverLeavesTheProcessWithoutItsIcon) {
     EXPECT_GE(ended, 2) << "the tray form and the hidden window end the program";
 }
 
+// The first visible window of the process with this caption, or nullptr.
+HWND shownWindow(DWORD pid, const std::wstring& caption) {
+    for (HWND h : windowsOf(pid)) {
+        wchar_t text[128] = {};
+        GetWindowTextW(h, text, 128);
+        if (IsWindowVisible(h) && caption == text) return h;
+    }
+    return nullptr;
+}
+
+TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTheTrayQuiet) {
+    QuietFolder q;
+    const std::string cfg = "[General]\r\nUnlock=0\r\n[Config]\r\nstart=0\r\n";
+    q.folder.write(L"Veltrum.cfg", cfg);
+    // Another program holds the file open and shares nothing.
+    HANDLE held = CreateFileW(q.folder.file(L"Veltrum.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    RunningProgram p(q.folder);
+    // The start-up's write of [General] Unlock is refused: the error box shows.
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = shownWindow(p.pid(), L"Veltrum Tools")) != nullptr; },
+                        15000));
+    // Meanwhile the user clicks the icon and tries the options from its menu.
+    p.clickTrayIcon();
+    p.pickMenuItem(3);  // "选项"; the menu may well not open
+    Sleep(500);
+    ASSERT_TRUE(p.running());
+    EXPECT_EQ(shownWindow(p.pid(), L"Nardeko工具"), nullptr) << "no window opened meanwhile";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+
+    ASSERT_TRUE(waitFor([&] { return p.trayIconPresent(); }, 15000));
+    ASSERT_TRUE(p.waitIdle());
+    CloseHandle(held);
+    EXPECT_EQ(q.folder.read(L"Veltrum.cfg").value_or("<none>"), cfg) << "never written over";
+
+    // The program answers: the options open from the menu, the exit ends it.
+    EXPECT_TRUE(p.pickMenuItem(3));
+    EXPECT_NE(p.waitWindow(L"Nardeko工具"), nullptr);
+    EXPECT_TRUE(p.running());
+}
+
 }  // namespace
 }  // namespace veltrum::e2e
