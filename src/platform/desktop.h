@@ -103,6 +103,8 @@ public:
     // The current user's folder for local application data, with its trailing separator; empty
     // when the system does not tell it.
     virtual std::string localAppDataFolder() = 0;
+    // The file a write of this name reaches (another one when the files are kept elsewhere).
+    virtual std::string writtenPath(const std::string& path) const { return path; }
 };
 
 // Pictures of what the screen shows.

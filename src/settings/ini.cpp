@@ -359,7 +359,10 @@ IniDocument IniFile::load() const {
 }
 
 void IniFile::save(const IniDocument& doc) {
-    if (doc.unreadable() || doc.refusedWrite()) throw SettingsWriteError(path_);
+    // The error names the file the user would look for: where the write was going.
+    if (doc.unreadable() || doc.refusedWrite()) {
+        throw SettingsWriteError(files_.writtenPath(path_));
+    }
     std::string bytes;
     switch (doc.encoding()) {
         case TextEncoding::Utf8:
@@ -381,7 +384,9 @@ void IniFile::save(const IniDocument& doc) {
             break;
         }
     }
-    if (!files_.writeAtomically(path_, bytes)) throw SettingsWriteError(path_);
+    if (!files_.writeAtomically(path_, bytes)) {
+        throw SettingsWriteError(files_.writtenPath(path_));
+    }
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,

@@ -27,7 +27,7 @@ public:
     // The folder writes of the program folder's files go to (empty while not redirected).
     const std::string& perUserDir() const { return userDir_; }
     // The full name a program folder file is written to.
-    std::string writtenPath(const std::string& path) const;
+    std::string writtenPath(const std::string& path) const override;
 
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;

@@ -103,8 +103,8 @@ TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTh
     const std::string cfg = "[General]\r\nUnlock=0\r\n[Config]\r\nstart=0\r\n";
     q.folder.write(L"Veltrum.cfg", cfg);
     // Another program holds the file open and shares nothing.
-    HANDLE held = CreateFileW(q.folder.file(L"Veltrum.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = CreateFileW(q.folder.file(L"Veltrum.cfg").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     RunningProgram p(q.folder);

@@ -98,6 +98,11 @@ std::string utf16(std::u16string_view units, bool bigEndian) {
     return bytes;
 }
 
+constexpr std::u16string_view kUtf16Before =
+    u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\n";
+constexpr std::u16string_view kUtf16After =
+    u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\nHotKey2=Alt+X\r\n";
+
 TEST(SettingsEncodings, EachIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string bom = "\xEF\xBB\xBF";
     const struct {
@@ -110,10 +115,8 @@ TEST(SettingsEncodings, EachIsReadAndWrittenBackInItsOwnEncoding) {
         {"UTF-8 with its mark",
          bom + "; \xC3\xBC\xE4\xB8\xAD\r\n[Options]\r\nHotKey1=Ctrl+\xC3\x9C\r\n",
          bom + "; \xC3\xBC\xE4\xB8\xAD\r\n[Options]\r\nHotKey1=Ctrl+\xC3\x9C\r\nHotKey2=Alt+X\r\n"},
-        {"UTF-16 little-endian", utf16(u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\n", false),
-         utf16(u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\nHotKey2=Alt+X\r\n", false)},
-        {"UTF-16 big-endian", utf16(u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\n", true),
-         utf16(u"; \u00FC\u4E2D\r\n[Options]\r\nHotKey1=Ctrl+\u00DC\r\nHotKey2=Alt+X\r\n", true)},
+        {"UTF-16 little-endian", utf16(kUtf16Before, false), utf16(kUtf16After, false)},
+        {"UTF-16 big-endian", utf16(kUtf16Before, true), utf16(kUtf16After, true)},
         {"code page", "; \xFC\r\n[Options]\r\nHotKey1=Ctrl+\xDC\r\n",
          "; \xFC\r\n[Options]\r\nHotKey1=Ctrl+\xDC\r\nHotKey2=Alt+X\r\n"},
     };

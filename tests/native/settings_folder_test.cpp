@@ -72,6 +72,15 @@ TEST(SettingsFolder, AWritableProgramFolderKeepsEverythingBesideTheExe) {
     }
 }
 
+TEST(SettingsFolder, AFailedWriteNamesTheFileItWasWritingTo) {
+    ProgramRig rig;
+    rig.desk.files.readOnlyFolders = {kProg, kUser};
+    rig.start();
+    const auto& boxes = rig.headless.backend.messageBoxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to write to " + kUser + "Veltrum.cfg");
+}
+
 TEST(SettingsFolder, OnlyFilesDirectlyInTheProgramFolderAreRedirected) {
     MemoryFiles inner;
     inner.readOnlyFolders = {kProg};

@@ -170,7 +170,8 @@ TEST_F(IniFilesTest, TheSystemCodePageIsWrittenWithoutBestFitAndRefusesWhatItLac
     ASSERT_EQ(GetACP(), 1252u);
     EXPECT_EQ(files_.toSystemCodePage("Caf\xC3\xA9"), std::optional<std::string>("Caf\xE9"));
     EXPECT_EQ(files_.toSystemCodePage("\xE4\xB8\xAD"), std::nullopt);
-    EXPECT_EQ(files_.toSystemCodePage("\xC4\x80"), std::nullopt) << "no best fit: A macron is not A";
+    EXPECT_EQ(files_.toSystemCodePage("\xC4\x80"), std::nullopt)
+        << "no best fit: A with a macron is not A";
     EXPECT_EQ(files_.fromSystemCodePage("Caf\xE9"), "Caf\xC3\xA9");
 }
 
