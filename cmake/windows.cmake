@@ -96,7 +96,7 @@ target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver psapi gtest gtest_m
 target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
-target_sources(veltrum_e2e PRIVATE tests/e2e/close_e2e_test.cpp)
+target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
 
 add_executable(veltrum_tour tests/e2e/tour_main.cpp)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_driver)

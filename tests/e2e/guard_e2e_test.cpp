@@ -1,5 +1,6 @@
-// A close request to any of the real program's windows, as a tool that closes a program's first
-// window sends it: the program either goes on with its icon or ends the orderly way.
+// What the real program must never do to the user, seen from outside: be left running without its
+// icon after a close request (as a tool that closes a program's first window sends it), write
+// over a settings file it could not read, or take the keyboard with its padlock.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +130,48 @@ TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTh
     EXPECT_TRUE(p.pickMenuItem(3));
     EXPECT_NE(p.waitWindow(L"Nardeko工具"), nullptr);
     EXPECT_TRUE(p.running());
+}
+
+TEST(PadlockE2E, AWindowOfAnotherProgramInFrontKeepsTheForegroundWhileThePadlockShows) {
+    QuietFolder q;
+    RunningProgram p(q.folder);
+    ASSERT_TRUE(waitFor([&] { return p.trayIconPresent(); }, 15000));
+    ASSERT_TRUE(p.waitIdle());
+
+    // Select area and lock: a drag on the snapshot from (100, 100) to (500, 400).
+    p.clickTrayIcon();
+    ASSERT_NE(p.waitWindow(L"选定区域"), nullptr);
+    Sleep(200);
+    mouseMove({100, 100});
+    mouseButton(true);
+    mouseMove({300, 250});
+    mouseMove({500, 400});
+    mouseButton(false);
+    ASSERT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
+
+    // The program the user works in (this one) comes to the front.
+    const HWND front = CreateWindowExW(0, L"STATIC", L"in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       600, 500, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(front, nullptr);
+    SetForegroundWindow(front);
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == front; }));
+
+    mouseMove({0, 0});  // held at the area's corner
+    HWND padlock = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (padlock = windowAt(p.pid(), {99, 99})) != nullptr; }));
+    // A second of ticks with the cursor resting in the corner.
+    for (int i = 0; i < 10; ++i) {
+        Sleep(100);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        EXPECT_EQ(GetForegroundWindow(), front) << "after " << (i + 1) * 100 << " ms";
+    }
+    EXPECT_TRUE(IsWindowVisible(padlock));
+    EXPECT_TRUE(GetWindowLongPtrW(padlock, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    SendMessageW(GetWindow(padlock, GW_CHILD), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+    DestroyWindow(front);
 }
 
 }  // namespace
