@@ -52,6 +52,13 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
 }
 
+// A line holding only a name: no '=', not blank, not a comment, not a section header.
+bool isBareName(std::string_view line) {
+    const std::string_view t = trim(line);
+    return !t.empty() && t.front() != ';' && t.front() != '[' &&
+           t.find('=') == std::string_view::npos;
+}
+
 std::string_view unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
@@ -278,8 +285,19 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
         lines_.push_back(keyValueLine(key, value));
         return;
     }
-    if (const auto line = findKey(s, key)) {
-        lines_[*line] = keyValueLine(keyLine(lines_[*line])->key, value);
+    // The first line naming the key: "key=value", or the key's name alone, which the system's
+    // reader takes as the key with no value (a line appended after it would go unseen there).
+    for (std::size_t i = s.header + 1; i < s.end; ++i) {
+        std::string_view name;
+        if (const auto kl = keyLine(lines_[i])) {
+            name = kl->key;
+        } else if (isBareName(lines_[i])) {
+            name = trim(lines_[i]);
+        } else {
+            continue;
+        }
+        if (!sameName(name, key)) continue;
+        lines_[i] = keyValueLine(name, value);
         return;
     }
     // After the section's last non-blank line, before the blank lines that end it.

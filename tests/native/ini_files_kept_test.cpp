@@ -189,6 +189,9 @@ TEST(HandEditedSettings, LinesEndAtCrLfOrCrLfAndAWriteKeepsWhatItDoesNotReplace)
          "[A]\r\nk=1\r\n[Xy]\r\nx1=7\r\n"},
         {"LF CR is two line ends", "[Xy]\n\rx1=5\n\r", 5, "[Xy]\r\n\r\nx1=7\r\n\r\n"},
         {"no key yet", "[Xy]\rx2=b\r", 0, "[Xy]\r\nx2=b\r\nx1=7\r\n"},
+        // The system's reader takes a bare name as the key with no value: a write replaces it.
+        {"the key's name alone on its line", "[Xy]\nx1\nx2=b\n", 0, "[Xy]\r\nx1=7\r\nx2=b\r\n"},
+        {"its name alone, padded", "[Xy]\n  X1 \nx2=b\n", 0, "[Xy]\r\nX1=7\r\nx2=b\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
