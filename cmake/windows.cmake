@@ -6,6 +6,7 @@ set(VELTRUM_SOCIAL_PAGE "https://social.pemberlo.example/veltrum" CACHE STRING
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
   src/platform/win32/win32_capture.cpp
+  src/platform/win32/exit_guard.cpp
   src/platform/win32/win32_clock.cpp
   src/platform/win32/win32_files.cpp
   src/platform/win32/win32_hot_keys.cpp
@@ -81,6 +82,12 @@ target_link_libraries(veltrum_wintests PRIVATE version)
 # The fetch's tests serve HTTP on the loopback address.
 target_link_libraries(veltrum_wintests PRIVATE ws2_32)
 add_dependencies(veltrum_wintests Veltrum)
+# A library that does nothing, beside the test program: the library search tests try to load it.
+add_library(veltrum_probe SHARED tests/win/probe/probe_dll.cpp)
+set_target_properties(veltrum_probe PROPERTIES PREFIX "" OUTPUT_NAME veltrum_probe
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(veltrum_probe PRIVATE -static)
+add_dependencies(veltrum_wintests veltrum_probe)
 
 # Every control kind in the house colours, for a look at the backend (make test saves a picture).
 add_executable(veltrum_gallery WIN32 tests/gallery/gallery_main.cpp)
@@ -101,6 +108,7 @@ target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver psapi gtest gtest_m
 target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
+target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
 
 add_executable(veltrum_tour tests/e2e/tour_main.cpp)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_driver)

@@ -19,8 +19,14 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Every window gets the program folder's files in place of the plain ones (a service added to
+// Desktop is passed on here too).
 Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
-    : desktop_(d), app_(a), options_(std::move(o)) {}
+    : files_(d.files),
+      desktop_{d.screens,  d.windows, d.shell,   files_,     d.instances, d.capture, d.hotKeys,
+               d.keyNames, d.printer, d.clock,   d.displays, d.versions,  d.internet},
+      app_(a),
+      options_(std::move(o)) {}
 
 Program::~Program() {
     // Windows first, in reverse order of creation: they hold the engine.
@@ -41,8 +47,11 @@ bool Program::start() {
     app_.title = "Veltrum Tools";
     exePath_ = desktop_.shell.executablePath();
     if (!desktop_.instances.claim(exePath_)) return false;
-    // Every settings file lives beside the executable.
+    // Every settings file lives beside the executable, or in the per-user folder when the
+    // program folder cannot be written (a 64-bit program with a manifest gets no redirection
+    // from the system: every write would fail).
     programDir_ = directoryOf(exePath_);
+    settingsDir_ = files_.settle(programDir_);
     engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, desktop_.files,
                                           programDir_);
 
@@ -76,6 +85,9 @@ bool Program::start() {
     StartForm->MonitorDetails1.onClick = [this] {
         if (fDetail) fDetail->open();
     };
+    // Until every window is built the icon answers nothing: an error box or a notice shown
+    // meanwhile runs a message loop that would pass its clicks on to windows not built yet.
+    StartForm->cti.setIgnoreMouse(true);
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
@@ -115,6 +127,7 @@ bool Program::start() {
     fOurApps = std::make_unique<TfOurApps>(desktop_.shell, desktop_.files, desktop_.internet,
                                            programDir_, options_.website);
     fOurApps->create();
+    StartForm->cti.setIgnoreMouse(false);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "settings/settings_folder.h"
 #include "ui/application.h"
 
 namespace veltrum {
@@ -42,6 +43,9 @@ public:
 
     const std::string& exePath() const { return exePath_; }
     const std::string& programDir() const { return programDir_; }
+    // Where the settings files are written: the program folder, or the per-user folder when
+    // the program folder cannot be written.
+    const std::string& settingsDir() const { return settingsDir_; }
 
     // The lock engine, and one instance per window in the order of creation (destroyed in
     // reverse, the engine last). Empty until start() has created them.
@@ -58,11 +62,15 @@ public:
     std::unique_ptr<TfOurApps> fOurApps;
 
 private:
+    // The program folder's files, kept in a per-user folder when the program folder cannot be
+    // written; every window gets these in the desktop it is given.
+    ProgramFolderFiles files_;
     Desktop desktop_;
     ui::Application& app_;
     ProgramOptions options_;
     std::string exePath_;
     std::string programDir_;  // with its trailing separator
+    std::string settingsDir_;
 };
 
 // The folder part of a full path, with its trailing separator.

@@ -75,12 +75,15 @@ void TStartForm::FormCreate() {
 }
 
 void TStartForm::DisplayClick() {
+    const bool ignoring = cti.ignoreMouse();
     cti.setIgnoreMouse(true);
-    // The icon responds again however the hint ends, a refused write of its setting included.
+    // The icon responds again however the hint ends, a refused write of its setting included,
+    // unless it was already told to wait (until the start-up has finished).
     struct Respond {
         ui::TrayIcon& icon;
-        ~Respond() { icon.setIgnoreMouse(false); }
-    } respond{cti};
+        bool before;
+        ~Respond() { icon.setIgnoreMouse(before); }
+    } respond{cti, ignoring};
     if (displayOptions_ == 0) showUnlockHint(context_.files, context_.programDir);
 }
 

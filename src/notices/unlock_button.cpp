@@ -16,6 +16,7 @@ TfClose::TfClose(LockEngine& engine) : ui::Form("fClose"), engine_(engine) {
     borderStyle = ui::BorderStyle::None;
     topMost = true;
     toolWindow = true;  // no taskbar button
+    activateOnShow = false;  // the program the user works in keeps the keyboard
     // Placed in desktop pixels at the locked rectangle's corner, whatever the DPI.
     scaled = false;
     setColor(kWhite);

@@ -22,7 +22,10 @@ public:
 
     // UnlockButtonView
     void moveButton(Point topLeft) override;
-    void showButtonOnTop() override { show(); }
+    // Shown, on top, only when it was hidden: the tick asks again eight times a second.
+    void showButtonOnTop() override {
+        if (!visible()) show();
+    }
     void hideButton() override { hide(); }
     bool buttonVisible() const override { return visible(); }
 

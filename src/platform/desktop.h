@@ -88,6 +88,28 @@ public:
     virtual bool writeAtomically(const std::string& path, std::string_view bytes) = 0;
     // Text written by older programs in the system's code page, converted to UTF-8.
     virtual std::string fromSystemCodePage(std::string_view bytes) = 0;
+
+    // A whole file, telling a file that is not there from one that is there but cannot be read
+    // (access denied, locked by another program, a read error).
+    struct Content {
+        enum class State { Missing, Unreadable, Read };
+        State state = State::Missing;
+        std::string bytes;  // when read
+    };
+    virtual Content readContent(const std::string& path) = 0;
+    // UTF-8 text in the system's code page; nothing when a character has no form there.
+    virtual std::optional<std::string> toSystemCodePage(std::string_view utf8) = 0;
+
+    // Whether a new file can be made in the folder (full name with its trailing separator):
+    // tried with a scratch file, which is removed.
+    virtual bool canWriteFolder(const std::string& dir) = 0;
+    // Makes the folder and its missing parents; false when it is not there afterwards.
+    virtual bool makeFolder(const std::string& dir) = 0;
+    // The current user's folder for local application data, with its trailing separator; empty
+    // when the system does not tell it.
+    virtual std::string localAppDataFolder() = 0;
+    // The file a write of this name reaches (another one when the files are kept elsewhere).
+    virtual std::string writtenPath(const std::string& path) const { return path; }
 };
 
 // Pictures of what the screen shows.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 
 namespace veltrum {
 
@@ -49,6 +50,13 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     const auto eq = t.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return KeyLine{trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+}
+
+// A line holding only a name: no '=', not blank, not a comment, not a section header.
+bool isBareName(std::string_view line) {
+    const std::string_view t = trim(line);
+    return !t.empty() && t.front() != ';' && t.front() != '[' &&
+           t.find('=') == std::string_view::npos;
 }
 
 std::string_view unquote(std::string_view v) {
@@ -115,6 +123,86 @@ std::string keyValueLine(std::string_view key, std::string_view value) {
     return concat({key, "=", value});
 }
 
+// UTF-16 code units in bytes of either order (no byte-order mark) to UTF-8. A lone surrogate
+// becomes U+FFFD; an odd last byte is no character.
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) -> uint32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
+    };
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        uint32_t cp = unit(2 * k);
+        if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units) {
+            const uint32_t low = unit(2 * (k + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++k;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// UTF-8 to UTF-16 code units in bytes of the given order (no byte-order mark). A byte that
+// starts no valid sequence becomes U+FFFD.
+std::string utf16FromUtf8(std::string_view s, bool bigEndian) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    auto put = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                                                              : (c & 0xF8) == 0xF0 ? 3 : 4;
+        if (extra == 4 || !isValidUtf8(s.substr(i, extra + 1)) || s.size() - i <= extra) {
+            put(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -129,16 +217,17 @@ SettingsWriteError::SettingsWriteError(const std::string& path)
 
 IniDocument::IniDocument(std::string_view text) {
     if (text.starts_with(kBom)) {
-        bom_ = true;
+        encoding_ = TextEncoding::Utf8Bom;
         text.remove_prefix(kBom.size());
     }
+    // CR, LF and CRLF each end a line, as for the system's own reader: a file saved with old
+    // Mac line ends, or a stray CR, must not hide a line inside another.
     while (!text.empty()) {
-        const auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines_.emplace_back(line);
-        if (nl == std::string_view::npos) break;
-        text.remove_prefix(nl + 1);
+        const auto end = text.find_first_of("\r\n");
+        lines_.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
     }
 }
 
@@ -184,6 +273,10 @@ int32_t IniDocument::readInt(std::string_view section, std::string_view key, int
 
 void IniDocument::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) {
+        refusedWrite_ = true;
+        return;
+    }
     const Section s = findSection(section);
     if (s.header == lines_.size()) {
         // A new section goes at the end, set off from the last one by a blank line.
@@ -192,8 +285,19 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
         lines_.push_back(keyValueLine(key, value));
         return;
     }
-    if (const auto line = findKey(s, key)) {
-        lines_[*line] = keyValueLine(keyLine(lines_[*line])->key, value);
+    // The first line naming the key: "key=value", or the key's name alone, which the system's
+    // reader takes as the key with no value (a line appended after it would go unseen there).
+    for (std::size_t i = s.header + 1; i < s.end; ++i) {
+        std::string_view name;
+        if (const auto kl = keyLine(lines_[i])) {
+            name = kl->key;
+        } else if (isBareName(lines_[i])) {
+            name = trim(lines_[i]);
+        } else {
+            continue;
+        }
+        if (!sameName(name, key)) continue;
+        lines_[i] = keyValueLine(name, value);
         return;
     }
     // After the section's last non-blank line, before the blank lines that end it.
@@ -207,7 +311,8 @@ void IniDocument::writeInt(std::string_view section, std::string_view key, int32
 }
 
 std::string IniDocument::text() const {
-    std::string out = bom_ ? std::string(kBom) : std::string();
+    std::string out =
+        encoding_ == TextEncoding::Utf8Bom ? std::string(kBom) : std::string();
     for (const auto& line : lines_) {
         out += line;
         out += "\r\n";
@@ -218,7 +323,9 @@ std::string IniDocument::text() const {
 std::optional<int32_t> parseIniInt(std::string_view text) {
     text = trim(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        const std::string_view digits = text.substr(2);
+        std::string_view digits = text.substr(2);
+        // Leading zeros add nothing: only the significant digits must fit in 32 bits.
+        while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
         if (digits.size() > 8) return std::nullopt;
         uint32_t bits = 0;
         for (char c : digits) {
@@ -249,14 +356,55 @@ std::optional<int32_t> parseIniInt(std::string_view text) {
 IniFile::IniFile(Files& files, std::string path) : files_(files), path_(std::move(path)) {}
 
 IniDocument IniFile::load() const {
-    const auto bytes = files_.read(path_);
-    if (!bytes) return IniDocument();
-    if (isValidUtf8(*bytes)) return IniDocument(*bytes);
-    return IniDocument(files_.fromSystemCodePage(*bytes));
+    const Files::Content content = files_.readContent(path_);
+    if (content.state != Files::Content::State::Read) {
+        IniDocument empty;
+        if (content.state == Files::Content::State::Unreadable) empty.markUnreadable();
+        return empty;
+    }
+    std::string_view bytes = content.bytes;
+    for (const auto& [bom, encoding] : {std::pair{kUtf16LeBom, TextEncoding::Utf16Le},
+                                        std::pair{kUtf16BeBom, TextEncoding::Utf16Be}}) {
+        if (!bytes.starts_with(bom)) continue;
+        IniDocument doc(utf8FromUtf16(bytes.substr(bom.size()), encoding == TextEncoding::Utf16Be));
+        doc.setEncoding(encoding);
+        return doc;
+    }
+    if (isValidUtf8(bytes)) return IniDocument(bytes);
+    IniDocument doc(files_.fromSystemCodePage(bytes));
+    doc.setEncoding(TextEncoding::CodePage);
+    return doc;
 }
 
 void IniFile::save(const IniDocument& doc) {
-    if (!files_.writeAtomically(path_, doc.text())) throw SettingsWriteError(path_);
+    // The error names the file the user would look for: where the write was going.
+    if (doc.unreadable() || doc.refusedWrite()) {
+        throw SettingsWriteError(files_.writtenPath(path_));
+    }
+    std::string bytes;
+    switch (doc.encoding()) {
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            bytes = doc.text();
+            break;
+        case TextEncoding::Utf16Le:
+            bytes = concat({kUtf16LeBom, utf16FromUtf8(doc.text(), false)});
+            break;
+        case TextEncoding::Utf16Be:
+            bytes = concat({kUtf16BeBom, utf16FromUtf8(doc.text(), true)});
+            break;
+        case TextEncoding::CodePage: {
+            const std::string text = doc.text();
+            // A character the code page lacks would be lost: the file becomes UTF-8, marked so
+            // that every reader knows it.
+            auto converted = files_.toSystemCodePage(text);
+            bytes = converted ? std::move(*converted) : concat({kBom, text});
+            break;
+        }
+    }
+    if (!files_.writeAtomically(path_, bytes)) {
+        throw SettingsWriteError(files_.writtenPath(path_));
+    }
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,

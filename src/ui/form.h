@@ -28,6 +28,9 @@ public:
     bool toolWindow = false;  // no taskbar button, no task-switcher entry
     bool scaled = true;       // false: one unit is one screen pixel, whatever the DPI
     bool keyPreview = false;  // the form's key events run before the focused control's
+    // False for a window the program shows on its own (the padlock): it shows and comes to the
+    // front without taking the keyboard focus from the program the user works in.
+    bool activateOnShow = true;
     std::optional<Color> transparentColor;  // pixels of this colour are see-through
     std::optional<uint8_t> alpha;           // whole-window opacity
     FormPosition position = FormPosition::Designed;

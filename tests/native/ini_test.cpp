@@ -99,7 +99,10 @@ TEST(IniInt, ParsesDecimalAndHexOrGivesTheDefault) {
         {"0x7FFFFFFF", INT32_MAX},
         {"0x80000000", INT32_MIN},
         {"0xFFFFFFFF", -1},
-        {"0x00000000A", kDef},
+        {"0x00000000A", 10},
+        {"0x000000001", 1},
+        {"0x0000000000FFFFFFFF", -1},
+        {"0x100000000", kDef},
         {"0x1g", kDef},
         {"0x-1", kDef},
         {"-0x10", kDef},
@@ -229,12 +232,13 @@ TEST(IniFile, TextThatIsNotUtf8IsReadInTheSystemCodePage) {
     }
 }
 
-TEST(IniFile, AWriteStoresAFileOfTheSystemCodePageAsUtf8) {
+TEST(IniFile, AWriteKeepsAFileOfTheSystemCodePageInIt) {
     MemoryFiles files;
     files.files[kPath] = "[Options]\nHotKey1=Caf\xE9\n";
     IniFile ini(files, kPath);
     ini.writeString("Options", "HotKey2", "None");
-    EXPECT_EQ(files.files[kPath], "[Options]\r\nHotKey1=Caf\xC3\xA9\r\nHotKey2=None\r\n");
+    EXPECT_EQ(files.files[kPath], "[Options]\r\nHotKey1=Caf\xE9\r\nHotKey2=None\r\n");
+    EXPECT_EQ(ini.readString("Options", "HotKey1", "def"), "Caf\xC3\xA9");
 }
 
 TEST(IniFile, ARefusedWriteThrowsAndLeavesTheFile) {

@@ -11,10 +11,24 @@ namespace {
 class HeadlessFormPeer final : public FormPeer {
 public:
     HeadlessFormPeer(HeadlessBackend& backend, Form& form) : backend_(backend), form_(form) {}
-    void changed(Control&, Change) override {}
+    ~HeadlessFormPeer() override {
+        if (backend_.foreground == &form_) backend_.foreground = nullptr;
+    }
+    void changed(Control& c, Change what) override {
+        if (&c != &form_) return;
+        if (what == Change::Bounds) log("move");
+        if (what == Change::Visible) {
+            log(form_.visible() ? "show" : "hide");
+            if (form_.visible()) activate();
+            if (!form_.visible() && backend_.foreground == &form_) backend_.foreground = nullptr;
+        }
+    }
     void controlAdded(Control&) override {}
     void controlRemoved(Control&) override {}
-    void bringToFront() override {}
+    void bringToFront() override {
+        log("front");
+        activate();
+    }
     void setFocus(Control&) override {}
     void setModal(bool modal) override {
         auto& stack = backend_.modalStack;
@@ -27,6 +41,11 @@ public:
     }
 
 private:
+    void log(const char* op) { backend_.windowOps.push_back(form_.name() + " " + op); }
+    void activate() {
+        if (form_.activateOnShow) backend_.foreground = &form_;
+    }
+
     HeadlessBackend& backend_;
     Form& form_;
 };
@@ -167,6 +186,10 @@ MenuItem* HeadlessBackend::trackPopup(PopupMenu& m, Point) {
 int HeadlessBackend::messageBox(Form* owner, std::string_view text, std::string_view caption,
                                 unsigned flags) {
     messageBoxes.push_back({owner, std::string(text), std::string(caption), flags});
+    if (whileMessageBoxOpen) {
+        const MessageBoxCall call = messageBoxes.back();
+        whileMessageBoxOpen(call);
+    }
     if (!messageBoxAnswers.empty()) {
         const int answer = messageBoxAnswers.front();
         messageBoxAnswers.pop_front();

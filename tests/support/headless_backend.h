@@ -55,11 +55,21 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     // Answers in order; without one, the first button (OK or Yes).
     std::deque<int> messageBoxAnswers;
+    // What happens while a box is open (its loop passes messages on), before it is answered.
+    std::function<void(const MessageBoxCall&)> whileMessageBoxOpen;
 
     // --- popup menus ---
     // Which item the user picks when a menu opens (nullptr: dismissed). Default: dismissed.
     std::function<MenuItem*(PopupMenu&)> onPopupMenu;
     int menusOpened = 0;
+
+    // --- the forms' windows ---
+    // The window with the keyboard focus: set by a form that shows or comes to the front
+    // activating itself; nullptr while another program's window has it.
+    Form* foreground = nullptr;
+    // What reached each form's window, in order: "<form> move", "<form> show", "<form> hide",
+    // "<form> front".
+    std::vector<std::string> windowOps;
 
     // Messages waiting for the loop: processMessages() and runUntil() run them in order.
     void post(std::function<void()> message) override { posted_.push_back(std::move(message)); }

@@ -1,5 +1,5 @@
-// In-memory files for native tests: the bytes of each file, paths that refuse writes, and a
-// record of every write in order.
+// In-memory files for native tests: the bytes of each file, paths that refuse writes, files
+// that exist but cannot be read, and a record of every write in order.
 #pragma once
 
 #include <map>
@@ -18,10 +18,21 @@ public:
     bool writeAtomically(const std::string& path, std::string_view bytes) override;
     // Stands in for the system's code page: Windows-1252, the code page of a Western system.
     std::string fromSystemCodePage(std::string_view bytes) override;
+    Content readContent(const std::string& path) override;
+    // Latin-1 too: a character above U+00FF has no form in it.
+    std::optional<std::string> toSystemCodePage(std::string_view utf8) override;
+    bool canWriteFolder(const std::string& dir) override { return !readOnlyFolders.count(dir); }
+    bool makeFolder(const std::string& dir) override;
+    std::string localAppDataFolder() override { return localAppData; }
 
     std::map<std::string, std::string> files;  // full name -> bytes
     std::set<std::string> readOnly;            // writes to these are refused
+    std::set<std::string> unreadable;          // there, but reads fail (locked, denied)
     std::vector<std::string> writes;           // full names, in the order written
+    // Folders (with their trailing separator) where nothing can be written or made.
+    std::set<std::string> readOnlyFolders;
+    std::set<std::string> madeFolders;
+    std::string localAppData = "C:\\Users\\Ann\\AppData\\Local\\";
 };
 
 }  // namespace veltrum::test

@@ -120,5 +120,93 @@ TEST_F(IniFilesTest, AReadOnlyFileRefusesTheWriteAndKeepsItsBytes) {
     EXPECT_EQ(cfg.unlock(), 1);
 }
 
+TEST_F(IniFilesTest, AFileHeldOpenWithoutSharingReadsAsDefaultsAndIsNotOverwritten) {
+    const std::string before = "[General]\r\nUnlock=0\r\n[Xy]\r\nx1=5\r\n";
+    putFile(cfg_, before);
+    CfgFile cfg(files_, programDir());
+    {
+        // Another program has the file open and shares nothing.
+        const HANDLE held = CreateFileW(cfg_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(cfg.unlock(), 1) << "an unreadable file gives the defaults";
+        try {
+            cfg.writeStart(2);
+            ADD_FAILURE() << "no SettingsWriteError";
+        } catch (const SettingsWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + toUtf8(cfg_));
+        }
+        CloseHandle(held);
+    }
+    EXPECT_EQ(fileBytes(cfg_), before);
+    EXPECT_EQ(cfg.unlock(), 0);
+}
+
+TEST_F(IniFilesTest, AUtf16FileOfTheSystemsProfileRoutinesIsReadAndKeptUtf16) {
+    // The system's routines keep a file UTF-16 once it starts with its byte-order mark.
+    putFile(cfg_, "\xFF\xFE");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Xy", L"x1", L"-40", cfg_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Xy", L"note", L"\u8BBE\u7F6E", cfg_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Config", L"start", L"0", cfg_.c_str()));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, cfg_.c_str());  // flush the cache
+    ASSERT_EQ(fileBytes(cfg_).value_or("").substr(0, 4), std::string("\xFF\xFE[\0", 4));
+
+    CfgFile cfg(files_, programDir());
+    EXPECT_EQ(cfg.start(), 0);
+    EXPECT_EQ(cfg.xy({1920, 1080}).x1, -40);
+    cfg.writeUnlock(0);
+
+    EXPECT_EQ(fileBytes(cfg_).value_or("").substr(0, 2), "\xFF\xFE");
+    wchar_t text[64] = {};
+    GetPrivateProfileStringW(L"General", L"Unlock", L"def", text, 64, cfg_.c_str());
+    EXPECT_EQ(std::wstring(text), L"0");
+    GetPrivateProfileStringW(L"Xy", L"note", L"def", text, 64, cfg_.c_str());
+    EXPECT_EQ(std::wstring(text), L"\u8BBE\u7F6E");
+    EXPECT_EQ(GetPrivateProfileIntW(L"Xy", L"x1", 7, cfg_.c_str()), -40);
+}
+
+TEST_F(IniFilesTest, TheSystemCodePageIsWrittenWithoutBestFitAndRefusesWhatItLacks) {
+    // Wine's default code page here is Windows-1252.
+    ASSERT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(files_.toSystemCodePage("Caf\xC3\xA9"), std::optional<std::string>("Caf\xE9"));
+    EXPECT_EQ(files_.toSystemCodePage("\xE4\xB8\xAD"), std::nullopt);
+    EXPECT_EQ(files_.toSystemCodePage("\xC4\x80"), std::nullopt)
+        << "no best fit: A with a macron is not A";
+    EXPECT_EQ(files_.fromSystemCodePage("Caf\xE9"), "Caf\xC3\xA9");
+}
+
+TEST_F(IniFilesTest, AMissingFileIsToldFromAnUnreadableOne) {
+    EXPECT_EQ(files_.readContent(toUtf8(cfg_)).state, Files::Content::State::Missing);
+    EXPECT_EQ(files_.readContent(toUtf8(dir_ + L"nowhere\\Veltrum.cfg")).state,
+              Files::Content::State::Missing);
+    // A folder under the file's name is there but is no file that can be read.
+    ASSERT_TRUE(CreateDirectoryW(cfg_.c_str(), nullptr));
+    EXPECT_EQ(files_.readContent(toUtf8(cfg_)).state, Files::Content::State::Unreadable);
+    RemoveDirectoryW(cfg_.c_str());
+    putFile(cfg_, "[A]\r\n");
+    const Files::Content content = files_.readContent(toUtf8(cfg_));
+    EXPECT_EQ(content.state, Files::Content::State::Read);
+    EXPECT_EQ(content.bytes, "[A]\r\n");
+}
+
+TEST_F(IniFilesTest, FoldersAreTriedMadeAndThePerUserOneIsKnown) {
+    EXPECT_TRUE(files_.canWriteFolder(programDir()));
+    EXPECT_EQ(folderNames(dir_), std::vector<std::wstring>{}) << "the scratch file is gone";
+    const std::string nested = programDir() + "Pemberlo\\Veltrum\\";
+    EXPECT_FALSE(files_.canWriteFolder(nested)) << "a folder that is not there";
+
+    ASSERT_TRUE(files_.makeFolder(nested));
+    EXPECT_TRUE(files_.canWriteFolder(nested));
+    EXPECT_TRUE(files_.makeFolder(nested)) << "already there";
+    RemoveDirectoryW((dir_ + L"Pemberlo\\Veltrum").c_str());
+    RemoveDirectoryW((dir_ + L"Pemberlo").c_str());
+
+    const std::string local = files_.localAppDataFolder();
+    ASSERT_FALSE(local.empty());
+    EXPECT_EQ(local.back(), '\\');
+    const DWORD attributes = GetFileAttributesW(toWide(local).c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
 }  // namespace
 }  // namespace veltrum::win32

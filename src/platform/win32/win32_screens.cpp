@@ -1,6 +1,8 @@
 // Cursor and screens.
 #include "platform/win32/win32_screens.h"
 
+#include "platform/win32/exit_guard.h"
+
 #include <array>
 
 namespace veltrum::win32 {
@@ -35,7 +37,10 @@ MonitorList monitors() {
 
 void Win32Screens::clipCursor(const RECT* r) {
     ++clipCalls_;
+    // Known to the crash filter first: a clip that is on must be released if the program dies.
+    if (r) noteCursorConfined(true);
     ClipCursor(r);
+    if (!r) noteCursorConfined(false);
 }
 
 void Win32Screens::confineCursor(const Rect& r) {

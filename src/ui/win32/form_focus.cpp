@@ -9,6 +9,13 @@ namespace veltrum::ui::win32 {
 
 void FormWindow::bringToFront() {
     if (!IsWindowVisible(hwnd_)) return;
+    if (!form_.activateOnShow) {
+        // Raised only: activating it would take the keyboard from the program in front (a game
+        // may minimise when it loses the focus).
+        SetWindowPos(hwnd_, form_.topMost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        return;
+    }
     SetForegroundWindow(hwnd_);
     BringWindowToTop(hwnd_);
 }

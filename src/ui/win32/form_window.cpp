@@ -154,7 +154,7 @@ void FormWindow::formChanged(Change what) {
         case Change::Visible:
             if (form_.visible()) {
                 realize();
-                ShowWindow(hwnd_, SW_SHOW);
+                ShowWindow(hwnd_, form_.activateOnShow ? SW_SHOW : SW_SHOWNOACTIVATE);
             } else {
                 ShowWindow(hwnd_, SW_HIDE);
             }
@@ -396,6 +396,10 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_MOUSEACTIVATE:
+            // A click on a window shown without the focus (the padlock) acts without taking it.
+            if (!form_.activateOnShow) return MA_NOACTIVATE;
+            break;
         case WM_WINDOWPOSCHANGED:
             if (!placing_) boundsFromWindow();
             break;

@@ -31,6 +31,15 @@ namespace {
 
 constexpr wchar_t kBackendClass[] = L"VeltrumMessageWindow";
 
+// The main form's close: its close query and close handler run (saving, releasing the cursor)
+// and the application ends. Without a main form the application just ends.
+void closeMainForm() {
+    Application& a = app();
+    if (a.terminated()) return;
+    if (Form* main = a.mainForm()) main->close();
+    a.terminate();
+}
+
 // Windows provides the hot-key and tooltip classes only after InitCommonControlsEx (Wine always
 // does). The library is loaded while a backend lives rather than imported: from the system
 // folder, the program's manifest still selecting version 6.
@@ -174,6 +183,13 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
         guarded(message);
         return 0;
     }
+    // A close request (what a tool that closes a program's first window sends): the default
+    // would destroy this window, and with it the icon and the timers, leaving the process
+    // running with nothing to end it. The program ends the orderly way instead.
+    if (msg == WM_CLOSE) {
+        guarded([] { closeMainForm(); });
+        return 0;
+    }
     // The session ends (shutdown, log-off): the main form may keep it, then closes. The hidden
     // window answers for the whole program, the forms' windows leave it to the default.
     if (msg == WM_QUERYENDSESSION) {
@@ -207,6 +223,8 @@ void Win32Backend::dispatch(MSG& msg) {
 }
 
 void Win32Backend::quitReceived(const MSG&) {
+    // A quit message from outside ends the program as its exit command does.
+    guarded([] { closeMainForm(); });
     quit_ = true;
     guarded([] { app().terminate(); });
 }
