@@ -7,6 +7,7 @@
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
+#include "picker/picker_form.h"
 
 namespace veltrum {
 
@@ -23,6 +24,7 @@ Program::~Program() {
     fRisiOkno.reset();
     fClose.reset();
     fmessage.reset();
+    FselectWindow.reset();
     fGrab.reset();
     fmain.reset();
     StartForm.reset();
@@ -56,12 +58,24 @@ bool Program::start() {
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
-    fmain = std::make_unique<Tfmain>(*engine, desktop_.screens, desktop_.files, programDir_);
+    fmain = std::make_unique<Tfmain>(
+        *engine, desktop_.screens, desktop_.files, programDir_,
+        ApplicationLookup{desktop_.windowList, desktop_.windows, desktop_.icons});
     engine->attachOptionsDialog(*fmain);
     fmain->create();
 
     fGrab = std::make_unique<TfGrab>(desktop_.screens, desktop_.capture);
     fGrab->create();
+
+    FselectWindow = std::make_unique<TFselectWindow>(
+        PickerServices{desktop_.windows, desktop_.windowList, desktop_.icons, desktop_.folders,
+                       desktop_.screens, desktop_.capture});
+    fmain->selectArea = [this]() -> std::optional<Rect> { return fGrab->selectArea(); };
+    fmain->selectWindow = [this] { return FselectWindow->selectWindow(); };
+    fmain->closePicker = [this] {
+        if (FselectWindow->visible()) FselectWindow->close();
+    };
+    FselectWindow->create();
 
     // Shows itself modally, until the user asks not to see it again.
     fmessage = std::make_unique<Tfmessage>(desktop_.files, programDir_);
@@ -73,6 +87,7 @@ bool Program::start() {
 
     fRisiOkno = std::make_unique<TfRisiOkno>(desktop_.screens);
     fRisiOkno->create();
+    FselectWindow->attachOverlay(*fRisiOkno);
     return true;
 }
 

@@ -14,6 +14,7 @@ class LockEngine;
 class TStartForm;
 class Tfmain;
 class TfGrab;
+class TFselectWindow;
 class Tfmessage;
 class TfClose;
 class TfRisiOkno;
@@ -44,6 +45,7 @@ public:
     std::unique_ptr<TStartForm> StartForm;
     std::unique_ptr<Tfmain> fmain;
     std::unique_ptr<TfGrab> fGrab;
+    std::unique_ptr<TFselectWindow> FselectWindow;
     std::unique_ptr<Tfmessage> fmessage;
     std::unique_ptr<TfClose> fClose;
     std::unique_ptr<TfRisiOkno> fRisiOkno;

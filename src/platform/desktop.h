@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/window_list.h"
 
 namespace veltrum {
 
@@ -103,6 +104,9 @@ struct Desktop {
     Files& files;
     InstanceGuard& instances;
     ScreenCapture& capture;
+    WindowList& windowList;
+    IconSource& icons;
+    FolderView& folders;
 };
 
 }  // namespace veltrum

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "support/fake_programs.h"
 #include "support/memory_files.h"
 
 namespace veltrum::test {
@@ -26,7 +27,9 @@ class FakeDesktop : public Screens,
 public:
     FakeDesktop();
 
-    Desktop desktop() { return {*this, *this, *this, files, *this, *this}; }
+    Desktop desktop() {
+        return {*this, *this, *this, files, *this, *this, programs, programs, programs};
+    }
 
     // Screens
     void confineCursor(const Rect& r) override;
@@ -100,6 +103,8 @@ public:
     int broughtToFront = 0;
 
     MemoryFiles files;
+    // Other programs' windows as the window picker sees them.
+    FakePrograms programs{*this};
 
 private:
     struct Window {

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
+#include "platform/win32/win32_window_list.h"
 
 namespace veltrum::win32 {
 
@@ -19,8 +20,14 @@ struct Win32Services {
     Win32Files files;
     Win32Instances instances;
     Win32Capture capture;
+    Win32WindowList windowList;
+    Win32Icons icons;
+    Win32FolderView folders;
 
-    Desktop desktop() { return Desktop{screens, windows, shell, files, instances, capture}; }
+    Desktop desktop() {
+        return Desktop{screens,  windows,    shell, files,  instances,
+                       capture,  windowList, icons, folders};
+    }
 };
 
 }  // namespace veltrum::win32
