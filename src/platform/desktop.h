@@ -94,6 +94,9 @@ public:
     // (0xAARRGGBB, rows top to bottom, width pixels a row). False when the copy failed; parts
     // beyond the screens come out black.
     virtual bool captureScreen(int width, int height, uint32_t* pixels) = 0;
+    // The same from the desktop point `origin`, which is negative on monitors left of or above
+    // the primary one.
+    virtual bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) = 0;
 };
 
 // Everything the program reaches the desktop through.

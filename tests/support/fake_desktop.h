@@ -57,6 +57,7 @@ public:
 
     // ScreenCapture: the screen picture, from the primary monitor's top-left corner.
     bool captureScreen(int width, int height, uint32_t* pixels) override;
+    bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) override;
 
     // --- the test's side ---
     // Monitors in the system's order; the primary is the one at the origin.
@@ -77,6 +78,7 @@ public:
     // Each capture asked for (its width and height), in order. A failing capture may have written
     // part of a picture before it reports the failure: this one writes all of it.
     std::vector<Size> captures;
+    std::vector<Point> captureOrigins;  // where each capture began
     bool captureFails = false;
 
     WindowHandle createWindow(Rect r, bool visible = true);
