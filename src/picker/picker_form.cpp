@@ -120,6 +120,14 @@ void TFselectWindow::clearList() {
 }
 
 void TFselectWindow::buildList() {
+    // The build lets pending messages run; the picker's own activation among them must not
+    // start the build again and tear down the rows being built.
+    if (building_) return;
+    building_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{building_};
     bringToFront();
     WindowChosen = 0;
     // Centred on the first monitor, without its own left and top.
@@ -148,8 +156,6 @@ void TFselectWindow::buildList() {
     }
     box_->setVisible(true);
     Panel2.setVisible(true);
-    alpha = 255;
-    applyStyle();
     ListPending = false;
     // A close asked for during the build is dropped: the picker is open when the build ends.
     setModalResult(ui::kModalNone);

@@ -99,6 +99,8 @@ private:
     std::unique_ptr<ui::ScrollBox> box_;
     std::vector<std::unique_ptr<Row>> rows_;
     int RowCount = 0;
+    // A build is under way: the activation that its pending messages bring starts no second one.
+    bool building_ = false;
     ui::Timer locateTimer_{kLocateShowMs, false};
 };
 

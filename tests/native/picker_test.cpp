@@ -195,6 +195,30 @@ TEST_F(Picker, ClosedWithoutAChoiceAfterTheTargetClosedEmptiesTheLabel) {
     EXPECT_EQ(fmain().Image100.picture().width(), 32) << "a stand-in picture";
 }
 
+// The build lets pending messages run; the picker's activation among them does not build again.
+TEST_F(Picker, AnActivationDuringTheBuildLeavesOneWholeList) {
+    start();
+    app("Alpha", {0, 0, 500, 500}, 60);
+    app("Beta", {0, 0, 500, 500}, 61);
+    app("Gamma", {0, 0, 500, 500}, 62);
+    openOptions();
+    int activations = 0;
+    headless.backend.post([&] {
+        ++activations;
+        picker().userActivate();
+    });
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_EQ(activations, 1);
+        EXPECT_EQ(shownTitles(p), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(p.rows().size(), 3u);
+        EXPECT_TRUE(p.scrollBox()->showing());
+        EXPECT_TRUE(p.Panel2.showing());
+        ui::test::click(*shownRow(p, "Gamma").state);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app62.exe");
+}
+
 TEST_F(Picker, OnlyEscapeClosesOtherKeysDoNothing) {
     start();
     app("Alpha", {0, 0, 500, 500}, 60);
