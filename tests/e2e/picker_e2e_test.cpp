@@ -189,6 +189,12 @@ TEST(PickerE2E, AHungWindowDoesNotKeepTheListFromOpening) {
         },
         2000))
         << "its list is built within 2 seconds";
+    // The program is not stuck on the hung window: Esc, pressed again if need be, closes it.
+    EXPECT_TRUE(waitFor([&] {
+        postKey(picker, VK_ESCAPE);
+        Sleep(100);
+        return !IsWindowVisible(picker);
+    })) << "Esc closes it";
 }
 
 }  // namespace
