@@ -74,5 +74,57 @@ TEST_F(SetArea, AClickWithoutMovementIsAcceptedAsAZeroSizeRectangle) {
     EXPECT_TRUE(config().DrawnAreaFresh);
 }
 
+// Each activation: monitor 2 offered only with two monitors, the confirmation withdrawn, the
+// cursor free while the dialog shows.
+TEST(OptionsDialog, ActivationShowsTheMonitorBoxesAndFreesTheCursor) {
+    const struct {
+        std::vector<Rect> monitors;
+        bool rb2;
+    } cases[] = {
+        {{{0, 0, 1920, 1080}}, false},
+        {{{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}, true},
+        {{{0, 0, 1920, 1080}, {-1280, 0, 0, 1024}, {1920, 0, 3840, 1080}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.monitors.size());
+        ProgramRig rig;
+        rig.desk.setMonitors(c.monitors);
+        rig.start();
+        rig.pick(rig.tray().Setcursorarea1);
+        rig.fmain().userActivate();
+        EXPECT_TRUE(rig.fmain().RB1.visible());
+        EXPECT_EQ(rig.fmain().RB2.visible(), c.rb2);
+        EXPECT_FALSE(rig.config().ModeConfirmed);
+        EXPECT_FALSE(rig.config().EnforceAllowed);
+        EXPECT_TRUE(rig.fmain().Timer1.enabled());
+        // Another program confines the cursor: the dialog's timer frees it again.
+        rig.desk.confineCursor({0, 0, 10, 10});
+        rig.headless.backend.advance(250);
+        EXPECT_FALSE(rig.desk.cursorConfined());
+        // The close box: not confirmed, the dialog's timer stops.
+        rig.fmain().userClose();
+        EXPECT_FALSE(rig.fmain().visible());
+        EXPECT_FALSE(rig.config().ModeConfirmed);
+        EXPECT_TRUE(rig.config().EnforceAllowed);
+        EXPECT_FALSE(rig.fmain().Timer1.enabled());
+    }
+}
+
+TEST(OptionsDialog, ClickingTheCheckedBoxKeepsItCheckedAndUnconfirmed) {
+    ProgramRig rig;
+    rig.start();
+    rig.pick(rig.tray().Setcursorarea1);
+    rig.fmain().userActivate();
+    ASSERT_TRUE(rig.fmain().RB1.checked());
+    ui::test::click(rig.fmain().XiButton4);
+    ASSERT_TRUE(rig.config().ModeConfirmed);
+    rig.pick(rig.tray().Setcursorarea1);
+    ui::test::click(rig.fmain().RB1);
+    EXPECT_TRUE(rig.fmain().RB1.checked());
+    EXPECT_FALSE(rig.fmain().RB0.checked() || rig.fmain().RB2.checked() ||
+                 rig.fmain().RB3.checked());
+    EXPECT_FALSE(rig.config().ModeConfirmed);
+}
+
 }  // namespace
 }  // namespace veltrum::test
