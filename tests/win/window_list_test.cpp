@@ -201,5 +201,44 @@ TEST_F(WindowListTest, TheFirstIconOfAnExecutable) {
     EXPECT_FALSE(icons.fileIcon(dir + "no such file.exe").has_value());
 }
 
+// The explorer windows open now.
+std::vector<HWND> explorerWindows() {
+    std::vector<HWND> found;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 64);
+        // Windows' folder windows, and Wine's.
+        const std::wstring c = cls;
+        if (IsWindowVisible(h) &&
+            (c == L"CabinetWClass" || c == L"ExploreWClass" || c == L"ExplorerWClass")) {
+            found.push_back(h);
+        }
+    }
+    return found;
+}
+
+TEST(FolderView, ShowsTheFolderOfAFileInTheShellsOwnWindow) {
+    const size_t before = explorerWindows().size();
+    Win32FolderView folders;
+    EXPECT_TRUE(folders.showInFolder(ownExePath()));
+    const auto end = GetTickCount64() + 10000;
+    std::vector<HWND> now;
+    while ((now = explorerWindows()).size() <= before && GetTickCount64() < end) Sleep(50);
+    EXPECT_GT(now.size(), before) << "a folder window opened";
+    // Captioned with the name of the folder that holds the file.
+    const std::string exe = ownExePath();
+    const std::string dir = exe.substr(0, exe.find_last_of('\\'));
+    const std::string folderName = dir.substr(dir.find_last_of('\\') + 1);
+    bool named = false;
+    for (HWND h : now) {
+        wchar_t title[260] = {};
+        InternalGetWindowText(h, title, 260);
+        named = named || toUtf8(title) == folderName;
+    }
+    EXPECT_TRUE(named) << folderName;
+    for (HWND h : now) PostMessageW(h, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(folders.showInFolder("C:\\no such folder\\nothing.exe"));
+}
+
 }  // namespace
 }  // namespace veltrum::win32
