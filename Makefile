@@ -38,6 +38,7 @@ test: native win
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
 	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures.* || status=1; \
+	echo "== end-to-end, a monitor left of the primary one (Wine)"; tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=TwoHeads* || status=1; \
 	exit $$status
 
 run: win

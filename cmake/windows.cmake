@@ -19,9 +19,10 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_display_devices.cpp
   src/platform/win32/win32_file_versions.cpp
   src/platform/win32/win32_internet.cpp
+  src/platform/win32/win32_window_list.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
-target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
+target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32 ole32)
 target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
 
@@ -103,14 +104,20 @@ target_compile_definitions(veltrum_e2e_driver PUBLIC UNICODE _UNICODE WIN32_LEAN
 target_link_libraries(veltrum_e2e_driver PUBLIC shell32 user32 gdi32 advapi32)
 target_compile_options(veltrum_e2e_driver PRIVATE ${VELTRUM_WARNINGS})
 
-add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp tests/e2e/figures_e2e_test.cpp)
+add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp tests/e2e/figures_e2e_test.cpp
+  tests/e2e/picker_e2e_test.cpp tests/e2e/picker_figures_test.cpp
+  tests/e2e/two_heads_e2e_test.cpp)
+add_library(veltrum_e2e_icon OBJECT tests/e2e/driver.rc)
+target_include_directories(veltrum_e2e_icon PRIVATE res)
+target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_icon)
 target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver psapi gtest gtest_main)
 target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
 target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
 
-add_executable(veltrum_tour tests/e2e/tour_main.cpp)
+add_executable(veltrum_tour tests/e2e/tour_main.cpp tests/e2e/tour_picker.cpp)
+target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_icon)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_driver)
 target_compile_options(veltrum_tour PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(veltrum_tour PRIVATE -municode)

@@ -10,6 +10,7 @@
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
+#include "picker/picker_form.h"
 #include "shortcuts/shortcuts_dialog.h"
 
 namespace veltrum {
@@ -24,7 +25,8 @@ std::string directoryOf(const std::string& path) {
 Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
     : files_(d.files),
       desktop_{d.screens,  d.windows, d.shell,   files_,     d.instances, d.capture, d.hotKeys,
-               d.keyNames, d.printer, d.clock,   d.displays, d.versions,  d.internet},
+               d.keyNames, d.printer, d.clock,   d.displays, d.versions,  d.internet,
+               d.windowList, d.icons, d.folders},
       app_(a),
       options_(std::move(o)) {}
 
@@ -36,6 +38,7 @@ Program::~Program() {
     fmessage.reset();
     fDetail.reset();
     fabout.reset();
+    FselectWindow.reset();
     FHOT.reset();
     fGrab.reset();
     fmain.reset();
@@ -91,7 +94,9 @@ bool Program::start() {
     StartForm->create();
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
-    fmain = std::make_unique<Tfmain>(*engine, desktop_.screens, desktop_.files, programDir_);
+    fmain = std::make_unique<Tfmain>(
+        *engine, desktop_.screens, desktop_.files, programDir_,
+        ApplicationLookup{desktop_.windowList, desktop_.windows, desktop_.icons});
     engine->attachOptionsDialog(*fmain);
     fmain->create();
 
@@ -105,6 +110,17 @@ bool Program::start() {
                                   desktop_.clock, desktop_.files, programDir_});
     FHOT->selectAreaAndLock = [this] { StartForm->selectAreaAndLock(); };
     FHOT->create();
+
+    FselectWindow = std::make_unique<TFselectWindow>(
+        PickerServices{desktop_.windows, desktop_.windowList, desktop_.icons, desktop_.folders,
+                       desktop_.screens, desktop_.capture});
+    fmain->selectArea = [this]() -> std::optional<Rect> { return fGrab->selectArea(); };
+    fmain->selectWindow = [this] { return FselectWindow->selectWindow(); };
+    fmain->closePicker = [this] {
+        if (FselectWindow->visible()) FselectWindow->close();
+    };
+    FselectWindow->create();
+
     fabout = std::make_unique<Tfabout>(desktop_.screens, desktop_.shell, desktop_.versions,
                                        exePath_, options_.socialPage);
     fabout->create();
@@ -122,6 +138,7 @@ bool Program::start() {
 
     fRisiOkno = std::make_unique<TfRisiOkno>(desktop_.screens);
     fRisiOkno->create();
+    FselectWindow->attachOverlay(*fRisiOkno);
 
     // Last: shows the stored product list and fetches a fresh one without waiting for it.
     fOurApps = std::make_unique<TfOurApps>(desktop_.shell, desktop_.files, desktop_.internet,

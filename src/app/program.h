@@ -16,6 +16,7 @@ class TStartForm;
 class Tfmain;
 class TfGrab;
 class TFHOT;
+class TFselectWindow;
 class Tfmessage;
 class TfClose;
 class TfRisiOkno;
@@ -54,6 +55,7 @@ public:
     std::unique_ptr<Tfmain> fmain;
     std::unique_ptr<TfGrab> fGrab;
     std::unique_ptr<TFHOT> FHOT;
+    std::unique_ptr<TFselectWindow> FselectWindow;
     std::unique_ptr<Tfmessage> fmessage;
     std::unique_ptr<TfClose> fClose;
     std::unique_ptr<TfRisiOkno> fRisiOkno;

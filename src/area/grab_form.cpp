@@ -98,9 +98,22 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
     };
 }
 
+Rect TfGrab::selectionArea() {
+    const Rect v = screens_.virtualScreen();
+    // A monitor left of or above the primary one: the whole virtual screen, so that every monitor
+    // can be drawn on, each image pixel the desktop pixel it shows.
+    if (v.left < 0 || v.top < 0) return v;
+    const Size span = DesktopSpan(screens_);
+    return {0, 0, span.width, span.height};
+}
+
 std::optional<Rect> TfGrab::selectArea() {
-    // The picture is taken before the window covers the desktop, at the span of the monitors.
-    ui::Bitmap snapshot = GrabScreen(capture_, screens_, DesktopSpan(screens_));
+    // The picture is taken before the window covers the desktop, at the span of the monitors
+    // (or the whole virtual screen where it begins left of or above the primary monitor).
+    const Rect v = screens_.virtualScreen();
+    ui::Bitmap snapshot = v.left < 0 || v.top < 0
+                              ? GrabScreenArea(capture_, v)
+                              : GrabScreen(capture_, screens_, DesktopSpan(screens_));
     DesktopSnapshot = &snapshot;
     const int result = showModal();
     DesktopSnapshot = nullptr;
@@ -110,8 +123,9 @@ std::optional<Rect> TfGrab::selectArea() {
 
 void TfGrab::FormActivate() {
     activated_ = true;
-    const Size span = DesktopSpan(screens_);
-    setBounds(0, 0, span.width, span.height);
+    const Rect area = selectionArea();
+    origin_ = {area.left, area.top};
+    setBounds(area);
     ImageGrab.setPicture(DesktopSnapshot ? *DesktopSnapshot : ui::Bitmap());
     outlineShown_ = false;
     Dragging = false;
@@ -139,8 +153,8 @@ void TfGrab::ImageGrabMouseDown(ui::MouseButton, Point p) {
     if (outlineShown_) toggleOutline();
     // The press stays with the window until the release: a drawing cancelled half-way must not
     // leave half a rectangle behind as the window's answer.
-    lastPress_ = p;
-    label2.setCaption(pointText(p) + "  :  " + pointText(p));
+    lastPress_ = toDesktop(p);
+    label2.setCaption(pointText(toDesktop(p)) + "  :  " + pointText(toDesktop(p)));
     DragStart = p;
     DragEnd = p;
     Dragging = true;
@@ -148,7 +162,7 @@ void TfGrab::ImageGrabMouseDown(ui::MouseButton, Point p) {
 
 void TfGrab::ImageGrabMouseMove(Point p) {
     if (!Dragging) {
-        label2.setCaption(pointText(p));
+        label2.setCaption(pointText(toDesktop(p)));
         return;
     }
     // The old outline is inverted back and the new one inverted in: the snapshot is never
@@ -158,11 +172,12 @@ void TfGrab::ImageGrabMouseMove(Point p) {
         DragEnd = p;
         toggleOutline();
     }
-    label2.setCaption(pointText(pressPoint()) + "  :  " + pointText(p));
+    label2.setCaption(pointText(pressPoint()) + "  :  " + pointText(toDesktop(p)));
 }
 
-void TfGrab::ImageGrabMouseUp(ui::MouseButton, Point p) {
+void TfGrab::ImageGrabMouseUp(ui::MouseButton, Point at) {
     Dragging = false;
+    const Point p = toDesktop(at);
     Rect& a = lastDrawn_;
     const Point start = pressPoint();
     a = {start.x, start.y, p.x, p.y};

@@ -57,6 +57,12 @@ private:
     Point DragStart;
     Point DragEnd;
     Point pressPoint() const;
+    // Where the window and its picture lie: the virtual screen's corner when a monitor lies left
+    // of or above the primary one, else (0, 0), the monitors side by side.
+    Rect selectionArea();
+    // An image point as the desktop point it shows.
+    Point toDesktop(Point p) const { return {p.x + origin_.x, p.y + origin_.y}; }
+    Point origin_;
     std::optional<Point> lastPress_;  // the last press on the image, in any showing
     Rect lastDrawn_;                  // the rectangle of the last drawing
     bool outlineShown_ = false;  // the frame DragStart-DragEnd is on the picture

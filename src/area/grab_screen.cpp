@@ -30,6 +30,17 @@ ui::Bitmap GrabScreen(ScreenCapture& capture, Size size) {
     return picture;
 }
 
+ui::Bitmap GrabScreenArea(ScreenCapture& capture, const Rect& area) {
+    ui::Bitmap picture(area.width(), area.height(), ui::colors::kBlack);
+    if (picture.empty()) return picture;
+    if (!capture.captureScreenFrom({area.left, area.top}, picture.width(), picture.height(),
+                                   picture.pixels().data())) {
+        std::fill(picture.pixels().begin(), picture.pixels().end(),
+                  ui::Bitmap::toArgb(ui::colors::kBlack));
+    }
+    return picture;
+}
+
 ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span) {
     return GrabScreen(capture, {span.width, screens.primaryScreenSize().height});
 }

@@ -16,5 +16,7 @@ ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span);
 
 // The copy itself: width x height screen pixels into a new picture; black where the copy failed.
 ui::Bitmap GrabScreen(ScreenCapture& capture, Size size);
+// The same for an area of the desktop, which may begin left of or above the primary monitor.
+ui::Bitmap GrabScreenArea(ScreenCapture& capture, const Rect& area);
 
 }  // namespace veltrum

@@ -1,6 +1,10 @@
 #include "area/options_dialog.h"
 
+#include "picker/picker_glyphs.h"
+#include "picker/row_icon.h"
+#include "picker/window_table.h"
 #include "settings/settings_files.h"
+#include "ui/application.h"
 
 namespace veltrum {
 
@@ -24,9 +28,11 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
            std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
 }
 
-Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir)
+Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir,
+               ApplicationLookup apps)
     : ui::Form("fmain"),
       engine_(engine),
+      apps_(apps),
       screens_(screens),
       files_(files),
       programDir_(std::move(programDir)) {
@@ -61,10 +67,12 @@ Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string p
     }
     XiButton6.setBounds(260, 18, 110, 26);
     XiButton6.setCaption("设置区域");
+    XiButton6.onClick = [this] { XiButton6Click(); };
     Label6.setBounds(44, 52, 480, 20);
     Label6.setCaption("选择: 0,0");
     XiButton5.setBounds(260, 188, 110, 26);
     XiButton5.setCaption("选择应用");
+    XiButton5.onClick = [this] { xselectClick(); };
     Image100.setBounds(20, 230, 32, 32);
     Image100.transparent = true;
     Label1.setBounds(60, 238, 481, 20);
@@ -107,9 +115,11 @@ void Tfmain::showConfiguration() {
     rb4.setChecked(c.unlockButtonOption);
     Label1.setCaption(c.chosenApplication);
     Label1.setHint(c.chosenApplication);
+    if (c.chosenApplication.empty()) Image100.setPicture({});
 }
 
 void Tfmain::FormActivate() {
+    if (closePicker) closePicker();
     if (visible()) bringToFront();
     // The mode must be confirmed again: a lock running meanwhile ends at its next tick.
     engine_.optionsActivated();
@@ -130,6 +140,41 @@ void Tfmain::FormCloseQuery(bool& canClose) {
 void Tfmain::RBClick(int mode) {
     engine_.selectMode(mode);
     showConfiguration();
+    // Choosing the application mode with no application chosen yet opens the picker.
+    if (mode == kApplication && Label1.caption().empty()) xselectClick();
+}
+
+void Tfmain::XiButton6Click() {
+    if (!selectArea) return;
+    const int top = this->top();
+    ui::app().processMessages();
+    // Off the screen, so that the snapshot shows what lies under the dialog.
+    setBounds(left(), -1500, width(), height());
+    const std::optional<Rect> drawn = selectArea();
+    setBounds(left(), top, width(), height());
+    if (!drawn) return;
+    engine_.recordDrawing(*drawn);
+    CfgFile(files_, programDir_).writeXy(*drawn);
+    engine_.saveStartMode();
+    PrikaziKoordinate();
+}
+
+void Tfmain::xselectClick() {
+    if (!selectWindow) return;
+    const std::optional<WindowHandle> chosen = selectWindow();
+    // Closing the picker without a choice keeps the window chosen before, shown as it is now.
+    const WindowHandle target = chosen ? *chosen : engine_.config().TargetWindow;
+    if (target == 0) return;
+    const std::string path = WindowProcessPath(target, apps_.list, apps_.windows);
+    engine_.chooseWindow(target, path);
+    showConfiguration();
+    showApplicationIcon(path);
+}
+
+void Tfmain::showApplicationIcon(const std::string& path) {
+    std::optional<ui::Bitmap> icon;
+    if (!path.empty()) icon = executableIcon(path, apps_.icons);
+    Image100.setPicture(icon ? std::move(*icon) : missingIconPicture());
 }
 
 void Tfmain::rb4Click() { engine_.setUnlockButtonOption(rb4.checked()); }

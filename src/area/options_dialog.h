@@ -2,21 +2,40 @@
 // loads the configuration; shown from the tray menu.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "lock/lock_engine.h"
 #include "platform/desktop.h"
+#include "platform/window_list.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
 namespace veltrum {
 
+// What the dialog looks up about a chosen application window: its executable and that file's
+// icon.
+struct ApplicationLookup {
+    WindowList& list;
+    TopWindows& windows;
+    IconSource& icons;
+};
+
 class Tfmain : public ui::Form, public OptionsDialogView {
 public:
     // The rectangle it shows is read from Veltrum.cfg in the program directory (with its trailing
     // separator). The program attaches the dialog to the engine as its options view.
-    Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir);
+    Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir,
+           ApplicationLookup apps);
+
+    // The area selection: the rectangle the user drew on a snapshot, or nothing when cancelled.
+    std::function<std::optional<Rect>()> selectArea;
+    // The window picker: the window the user chose, or nothing when it closed without a choice.
+    std::function<std::optional<WindowHandle>()> selectWindow;
+    // Closes the window picker when it is still open.
+    std::function<void()> closePicker;
 
     ui::Panel Panel11{this, "Panel11"};
     ui::Panel Panel1{this, "Panel1"};  // the content area
@@ -43,6 +62,10 @@ public:
     void RBClick(int mode);
     void rb4Click();
     void XiButton4Click();
+    // "设置区域": draw the rectangle on a desktop snapshot, with the dialog off the screen.
+    void XiButton6Click();
+    // "选择应用": pick the application window, then show its executable and icon.
+    void xselectClick();
     void Timer1Timer();
     // The selection label from the rectangle stored in Veltrum.cfg.
     void PrikaziKoordinate();
@@ -62,7 +85,10 @@ public:
 private:
     ui::CheckBox* modeBox(int mode);
 
+    void showApplicationIcon(const std::string& path);
+
     LockEngine& engine_;
+    ApplicationLookup apps_;
     Screens& screens_;
     Files& files_;
     std::string programDir_;

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/internet.h"
+#include "platform/window_list.h"
 
 namespace veltrum {
 
@@ -120,6 +121,9 @@ public:
     // (0xAARRGGBB, rows top to bottom, width pixels a row). False when the copy failed; parts
     // beyond the screens come out black.
     virtual bool captureScreen(int width, int height, uint32_t* pixels) = 0;
+    // The same from the desktop point `origin`, which is negative on monitors left of or above
+    // the primary one.
+    virtual bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) = 0;
 };
 
 // Everything the program reaches the desktop through.
@@ -137,6 +141,9 @@ struct Desktop {
     DisplayDevices& displays;
     FileVersions& versions;
     Internet& internet;
+    WindowList& windowList;
+    IconSource& icons;
+    FolderView& folders;
 };
 
 }  // namespace veltrum

@@ -215,9 +215,12 @@ static BOOL CALLBACK findCaption(HWND hwnd, LPARAM lp) {
     auto& f = *reinterpret_cast<FindCaption*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
+    // Only the program's windows are asked for their text: asking a hung window of the driver's
+    // own would wait for it.
+    if (pid != f.pid) return TRUE;
     wchar_t text[256];
     GetWindowTextW(hwnd, text, 256);
-    if (pid == f.pid && IsWindowVisible(hwnd) && *f.caption == text) {
+    if (IsWindowVisible(hwnd) && *f.caption == text) {
         f.found = hwnd;
         return FALSE;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/driver.h"
+#include "e2e/tour_picker.h"
 
 using namespace veltrum::e2e;
 
@@ -103,6 +104,9 @@ int wmain(int argc, wchar_t** argv) {
     waitFor([&] { return program.visibleWindow(L"Nardeko工具") != nullptr; });
     shot(L"options");
     PostMessageW(program.visibleWindow(L"Nardeko工具"), WM_CLOSE, 0, 0);
+
+    waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
+    tourPicker(program, shot);
 
     // The shortcuts dialog.
     waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });

@@ -116,15 +116,20 @@ uint32_t FakeDesktop::coordinatePixel(Point p) {
 }
 
 bool FakeDesktop::captureScreen(int width, int height, uint32_t* pixels) {
+    return captureScreenFrom({0, 0}, width, height, pixels);
+}
+
+bool FakeDesktop::captureScreenFrom(Point o, int width, int height, uint32_t* pixels) {
     captures.push_back({width, height});
+    captureOrigins.push_back(o);
     if (width <= 0 || height <= 0) return false;
     std::fill(pixels, pixels + static_cast<size_t>(width) * height, 0xFF000000u);
     for (const Rect& m : monitors_) {
-        const int x0 = std::max(m.left, 0), x1 = std::min(m.right, width);
-        const int y0 = std::max(m.top, 0), y1 = std::min(m.bottom, height);
+        const int x0 = std::max(m.left, o.x), x1 = std::min(m.right, o.x + width);
+        const int y0 = std::max(m.top, o.y), y1 = std::min(m.bottom, o.y + height);
         for (int y = y0; y < y1; ++y) {
-            uint32_t* row = pixels + static_cast<size_t>(y) * width;
-            for (int x = x0; x < x1; ++x) row[x] = screenPixel({x, y});
+            uint32_t* row = pixels + static_cast<size_t>(y - o.y) * width;
+            for (int x = x0; x < x1; ++x) row[x - o.x] = screenPixel({x, y});
         }
     }
     return !captureFails;

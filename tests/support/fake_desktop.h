@@ -17,6 +17,7 @@
 #include "support/fake_keyboard.h"
 #include "support/fake_printer.h"
 #include "support/fake_info_services.h"
+#include "support/fake_programs.h"
 #include "support/memory_files.h"
 
 namespace veltrum::test {
@@ -30,8 +31,8 @@ public:
     FakeDesktop();
 
     Desktop desktop() {
-        return {*this,   *this,    *this,   files, *this,    *this,    hotKeys,
-                keyNames, printer, clock,   displays, versions, internet};
+        return {*this,    *this,   *this,   files,    *this,    *this,    hotKeys,  keyNames,
+                printer,  clock,   displays, versions, internet, programs, programs, programs};
     }
 
     // Screens
@@ -60,6 +61,7 @@ public:
 
     // ScreenCapture: the screen picture, from the primary monitor's top-left corner.
     bool captureScreen(int width, int height, uint32_t* pixels) override;
+    bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) override;
 
     // --- the test's side ---
     // Monitors in the system's order; the primary is the one at the origin.
@@ -80,6 +82,7 @@ public:
     // Each capture asked for (its width and height), in order. A failing capture may have written
     // part of a picture before it reports the failure: this one writes all of it.
     std::vector<Size> captures;
+    std::vector<Point> captureOrigins;  // where each capture began
     bool captureFails = false;
 
     WindowHandle createWindow(Rect r, bool visible = true);
@@ -114,6 +117,8 @@ public:
     FakeDisplayDevices displays;
     FakeFileVersions versions;
     FakeInternet internet;
+    // Other programs' windows as the window picker sees them.
+    FakePrograms programs{*this};
 
 private:
     struct Window {

@@ -62,6 +62,10 @@ private:
 }  // namespace
 
 bool Win32Capture::captureScreen(int width, int height, uint32_t* pixels) {
+    return captureScreenFrom({0, 0}, width, height, pixels);
+}
+
+bool Win32Capture::captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return false;
     // A DIB section's size is a 32-bit byte count.
     if (int64_t{width} * height > std::numeric_limits<int32_t>::max() / 4) return false;
@@ -70,7 +74,7 @@ bool Win32Capture::captureScreen(int width, int height, uint32_t* pixels) {
     if (!screen.get()) return false;
     DibTarget target(screen.get(), width, height);
     if (!target.ready()) return false;
-    if (!BitBlt(target.dc(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) return false;
+    if (!BitBlt(target.dc(), 0, 0, width, height, screen.get(), origin.x, origin.y, SRCCOPY)) return false;
     GdiFlush();  // the copy has reached the section's memory
 
     // The section holds 0x00RRGGBB with an undefined top byte: the pixels are opaque.

@@ -10,6 +10,7 @@ namespace veltrum::win32 {
 class Win32Capture : public ScreenCapture {
 public:
     bool captureScreen(int width, int height, uint32_t* pixels) override;
+    bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) override;
 };
 
 }  // namespace veltrum::win32

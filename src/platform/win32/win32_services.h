@@ -16,6 +16,7 @@
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
+#include "platform/win32/win32_window_list.h"
 
 namespace veltrum::win32 {
 
@@ -33,10 +34,14 @@ struct Win32Services {
     Win32DisplayDevices displays;
     Win32FileVersions versions;
     Win32Internet internet;
+    Win32WindowList windowList;
+    Win32Icons icons;
+    Win32FolderView folders;
 
     Desktop desktop() {
-        return Desktop{screens,  windows,  shell,   files, instances, capture,  hotKeys,
-                       keyNames, printer,  clock,   displays, versions, internet};
+        return Desktop{screens,  windows,  shell,    files,      instances, capture,
+                       hotKeys,  keyNames, printer,  clock,      displays,  versions,
+                       internet, windowList, icons,  folders};
     }
 };
 

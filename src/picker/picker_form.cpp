@@ -1,0 +1,355 @@
+#include "picker/picker_form.h"
+
+#include <algorithm>
+
+#include "picker/picker_glyphs.h"
+#include "picker/picker_snapshot.h"
+#include "picker/row_icon.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr ui::Color kFormColor = 15987699;
+constexpr ui::Color kHeaderColor = 6118749;
+constexpr ui::Color kPathColor = 7891045;
+constexpr ui::Color kStateColor = 11691842;
+constexpr int kRowHeight = 70;
+constexpr char32_t kEscapeChar = 27;
+
+ui::ButtonColors same(ui::Color c, ui::Color border) { return {c, c, c, c, border}; }
+
+void processMessages() { ui::app().processMessages(); }
+
+}  // namespace
+
+TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindow"), s_(services) {
+    setCaption("Nardeko工具");
+    borderStyle = ui::BorderStyle::Dialog;
+    topMost = true;
+    keyPreview = true;
+    position = ui::FormPosition::ScreenCenter;
+    setColor(kFormColor);
+    // Tahoma, as the other windows: its font links carry the Chinese captions.
+    setFont({"Tahoma", 11, false, ui::colors::kWhite});
+    setClientSize({745, 487});
+    applyStyle();
+
+    Panel1.setBounds(0, 0, 745, 33);
+    Panel1.setAlign(ui::Align::Top);
+    Panel1.setCaption("   选择窗口  ");
+    Panel1.captionAlign = ui::TextAlign::Left;
+    Panel1.setColor(kHeaderColor);
+    Panel1.setFont({"Tahoma", 11, true, ui::colors::kWhite});
+
+    Panel2.setBounds(0, 447, 745, 40);
+    Panel2.setAlign(ui::Align::Bottom);
+    Panel2.setColor(kHeaderColor);
+    XiButton1.setBounds(656, 7, 75, 25);
+    XiButton1.setCaption("关闭");
+    XiButton1.modalResult = ui::kModalOk;
+    XiButton1.setTabStop(false);
+    XiButton1.normal = same(ui::colors::kGray, ui::colors::kBlack);
+    XiButton1.over = same(4934475, ui::colors::kBlack);
+    XiButton1.down = same(10526880, ui::colors::kBlack);
+
+    Panel4.setBounds(0, 33, 1, 414);
+    Panel4.setColor(ui::colors::kSilver);
+    Panel7.setBounds(744, 33, 1, 414);
+    Panel7.setColor(ui::colors::kSilver);
+    Panel3.setBounds(1, 33, 743, 414);
+    Panel3.setColor(ui::colors::kWhite);
+
+    Image2.setBounds(0, 0, 28, 20);
+    Image2.setPicture(folderGlyph());
+    Image2.setVisible(false);
+    Image3.setBounds(0, 0, 20, 20);
+    Image3.setPicture(locateGlyph());
+    Image3.setVisible(false);
+
+    onCreate = [this] { FormCreate(); };
+    onActivate = [this] { FormActivate(); };
+    // The list is built as the picker opens, before its modal loop runs.
+    onShow = [this] {
+        if (ListPending) buildList();
+    };
+    onKeyPress = [this](char32_t& key) { FormKeyPress(key); };
+    // Where the system keeps Esc as a key and makes no character of it.
+    onKeyDown = [this](int& vk) {
+        if (vk == ui::keys::kEscape) FormKeyPress(kEscapeChar);
+    };
+    onMouseWheel = [this](int delta) { FormMouseWheel(delta); };
+    locateTimer_.onTimer = [this] { endLocate(); };
+}
+
+TFselectWindow::~TFselectWindow() { clearList(); }
+
+void TFselectWindow::FormCreate() { ListPending = true; }
+
+std::optional<WindowHandle> TFselectWindow::selectWindow() {
+    // Every opening lists the windows open now: an application started since the last opening
+    // must be offered, and one closed since must not.
+    ListPending = true;
+    showModal();
+    if (WindowChosen != 1) return std::nullopt;
+    return ChosenWindow;
+}
+
+void TFselectWindow::FormActivate() {
+    if (ListPending) buildList();
+}
+
+void TFselectWindow::clearList() {
+    // Children before their parents, the rows before the box that holds them.
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+        Row& r = **it;
+        r.locate.reset();
+        r.state.reset();
+        r.path.reset();
+        r.title.reset();
+        r.folder.reset();
+        r.icon.reset();
+        r.body.reset();
+        r.separator.reset();
+        r.panel.reset();
+    }
+    rows_.clear();
+    box_.reset();
+    table_.reset();
+}
+
+void TFselectWindow::buildList() {
+    // The build lets pending messages run; the picker's own activation among them must not
+    // start the build again and tear down the rows being built.
+    if (building_) return;
+    building_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{building_};
+    bringToFront();
+    WindowChosen = 0;
+    // Centred on the first monitor, without its own left and top.
+    if (const auto m = s_.screens.monitorBounds(0)) {
+        setBounds(m->width() / 2 - width() / 2, m->height() / 2 - height() / 2, width(), height());
+    }
+    ChosenWindow = 0;
+    clearList();
+    Panel2.setVisible(false);
+
+    box_ = std::make_unique<ui::ScrollBox>(&Panel3, "ScrollBox1");
+    box_->setColor(ui::colors::kWhite);
+    box_->wheelStep = kPickerWheelStep;
+    box_->setAlign(ui::Align::Client);
+    table_ = std::make_unique<WindowTable>(collectWindows(s_.list, s_.windows));
+    RowCount = 0;
+    // No visible window at all: the next activation tries again.
+    if (table_->EnumCount == 0) return;
+
+    // Hidden while it fills, so that no row is clicked before the build ends.
+    box_->setVisible(false);
+    for (int i = 0; i < table_->listed(); ++i) {
+        xadd(i);
+        CheckRow(i);
+        processMessages();
+    }
+    box_->setVisible(true);
+    Panel2.setVisible(true);
+    ListPending = false;
+    // A close asked for during the build is dropped: the picker is open when the build ends.
+    setModalResult(ui::kModalNone);
+}
+
+TFselectWindow::Row* TFselectWindow::row(int index) {
+    for (auto& r : rows_) {
+        if (r->index == index) return r.get();
+    }
+    return nullptr;
+}
+
+void TFselectWindow::xadd(int slotIndex) {
+    const int r = RowCount;
+    RowCount = r + 1;
+    const WindowSlot& slot = table_->slots[slotIndex];
+    const auto handle = ParseHandleText(slot.handleText);
+    // An empty slot (its window closed or hid during the build) gets no row.
+    if (!handle) return;
+
+    auto row = std::make_unique<Row>();
+    row->index = r;
+    const std::string n = std::to_string(r);
+    row->panel = std::make_unique<ui::Panel>(box_.get(), "panel106" + n);
+    row->panel->setVisible(false);
+    row->panel->setBounds(0, 0, box_->width(), kRowHeight);
+    row->panel->setAlign(ui::Align::Top);
+    row->panel->setColor(ui::colors::kWhite);
+
+    row->separator = std::make_unique<ui::Panel>(row->panel.get(), "crta106" + n);
+    row->separator->setBounds(0, kRowHeight - 1, box_->width(), 1);
+    row->separator->setAlign(ui::Align::Bottom);
+    row->separator->setColor(ui::colors::kSilver);
+
+    row->body = std::make_unique<ui::Panel>(row->panel.get(), "panelImage106" + n);
+    row->body->setAlign(ui::Align::Client);
+    row->body->setColor(ui::colors::kWhite);
+    row->body->setHandCursor(true);
+    row->body->onClick = [this, r] { chooseRow(r); };
+
+    row->icon = std::make_unique<ui::Image>(row->body.get(), "image106" + n);
+    row->icon->setBounds(0, 0, 42, kRowHeight - 1);
+    row->icon->center = true;
+    row->icon->setHandCursor(true);
+    row->icon->onClick = [this, r] { chooseRow(r); };
+    RowPicture picture = RowIcon(*handle, s_.icons, s_.list, s_.windows);
+    row->icon->setPicture(std::move(picture.picture));
+    // A window without any icon never gets a visible row.
+    if (picture.hasIcon) row->panel->setVisible(true);
+
+    const ui::Font base = font();
+    row->folder = std::make_unique<ui::Button>(row->body.get(), "iscioknol110" + n);
+    row->folder->setBounds(680, 12, 30, 24);
+    row->folder->setTabStop(false);
+    row->folder->glyph = Image2.picture();
+    row->folder->normal = same(ui::colors::kWhite, ui::colors::kWhite);
+    row->folder->focusRect = ui::colors::kWhite;
+    row->folder->over = same(2801407, 2801407);
+    row->folder->down = same(7984127, 7984127);
+    row->folder->onClick = [this, r] { MinimizeOknoClick(r); };
+
+    std::string upper = slot.title;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    row->title = std::make_unique<ui::Label>(row->body.get(), "label110" + n);
+    row->title->setBounds(60, 13, 600, 13);
+    row->title->transparent = false;
+    row->title->setColor(ui::colors::kWhite);
+    row->title->setFont({base.family, base.height, true, ui::colors::kBlack});
+    row->title->setCaption(upper);
+    row->title->setHint(slot.title);
+    row->title->setHandCursor(true);
+    row->title->onClick = [this, r] { chooseRow(r); };
+
+    row->path = std::make_unique<ui::Label>(row->body.get(), "panelPath106" + n);
+    row->path->setBounds(60, 30, 600, 14);
+    row->path->transparent = false;
+    row->path->setColor(ui::colors::kWhite);
+    row->path->setFont({base.family, base.height, false, kPathColor});
+    row->path->setCaption(WindowProcessPath(*handle, s_.list, s_.windows));
+    row->path->setHandCursor(true);
+    row->path->onClick = [this, r] { chooseRow(r); };
+
+    row->state = std::make_unique<ui::Label>(row->body.get(), "labelPOL110" + n);
+    row->state->setBounds(60, 48, 600, 14);
+    row->state->transparent = false;
+    row->state->setColor(ui::colors::kWhite);
+    row->state->setFont({base.family, base.height, false, kStateColor});
+    row->state->setCaption(WindowStateText(*handle, s_.list, s_.windows));
+    row->state->setHandCursor(true);
+    row->state->onClick = [this, r] { chooseRow(r); };
+
+    row->locate = std::make_unique<ui::Button>(row->body.get(), "ZapriOknol110" + n);
+    row->locate->setBounds(width() - 100, 12, 30, 24);
+    row->locate->setTabStop(false);
+    row->locate->glyph = Image3.picture();
+    row->locate->normal = same(ui::colors::kWhite, ui::colors::kWhite);
+    row->locate->focusRect = ui::colors::kWhite;
+    row->locate->over = same(5923583, 5923583);
+    row->locate->down = same(8423167, 8423167);
+    row->locate->onClick = [this, r] { FokusOknoClick(r); };
+
+    rows_.push_back(std::move(row));
+    processMessages();
+}
+
+void TFselectWindow::CheckRow(int slotIndex) {
+    Row* r = row(slotIndex);
+    if (!r) return;
+    const WindowSlot& slot = table_->slots[slotIndex];
+    const WindowHandle handle = ParseHandleText(slot.handleText).value_or(0);
+    Size probe;
+    if (slot.title != "Program Manager" && handle != 0) {
+        probe = ProbeWindow(handle, s_.list, s_.windows);
+    }
+    processMessages();
+    const bool own = s_.list.windowProcessId(handle) == s_.list.ownProcessId();
+    if (!AcceptWindow(slot.title, slot.className, probe, own)) {
+        const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                     [&](const auto& p) { return p.get() == r; });
+        Row& gone = **it;
+        gone.locate.reset();
+        gone.state.reset();
+        gone.path.reset();
+        gone.title.reset();
+        gone.folder.reset();
+        gone.icon.reset();
+        gone.body.reset();
+        gone.separator.reset();
+        gone.panel.reset();
+        rows_.erase(it);
+        return;
+    }
+    r->window = handle;
+}
+
+void TFselectWindow::chooseRow(int index) {
+    const Row* r = row(index);
+    if (!r || r->window == 0) return;  // not accepted yet
+    ChosenWindow = r->window;
+    WindowChosen = 1;
+    close();
+}
+
+void TFselectWindow::FokusOknoClick(int index) {
+    if (!overlay_ || !table_ || index < 0 || index >= kWindowSlots) return;
+    overlay_->imagegrab.setPicture(GrabScreenForPicker(s_.capture, s_.screens));
+    const auto handle = ParseHandleText(table_->slots[index].handleText);
+    if (!handle || !s_.windows.isWindowVisible(*handle)) return;
+    if (!overlay_->OverlayIdle || overlay_->visible()) return;
+    overlay_->OverlayIdle = false;
+    processMessages();
+    Rect r = s_.windows.windowRect(*handle).value_or(Rect{});
+    // A maximised window's frame lies outside the screen: outline it from (1, 1).
+    if (r.left <= 1 && r.top <= 1) {
+        r.left = 1;
+        r.top = 1;
+    }
+    overlay_->FrameRect = r;
+    processMessages();
+    overlay_->show();
+    // The outline is drawn into the picture whether or not the system activates the overlay.
+    overlay_->FormActivate();
+    processMessages();
+    processMessages();
+    // The frame stays for a second; the picker keeps taking input meanwhile.
+    locateTimer_.setEnabled(true);
+}
+
+void TFselectWindow::endLocate() {
+    locateTimer_.setEnabled(false);
+    if (overlay_) {
+        overlay_->hide();
+        processMessages();
+        overlay_->OverlayIdle = true;
+    }
+    processMessages();
+}
+
+void TFselectWindow::MinimizeOknoClick(int index) {
+    if (!table_ || index < 0 || index >= kWindowSlots) return;
+    const auto handle = ParseHandleText(table_->slots[index].handleText);
+    if (!handle) return;
+    s_.folders.showInFolder(WindowProcessPath(*handle, s_.list, s_.windows));
+}
+
+void TFselectWindow::FormKeyPress(char32_t key) {
+    if (key == kEscapeChar) close();
+}
+
+void TFselectWindow::FormMouseWheel(int delta) {
+    if (!box_) return;
+    box_->scrollTo(box_->scrollY() - delta / 120 * kPickerWheelStep);
+}
+
+}  // namespace veltrum

@@ -1,0 +1,71 @@
+// Other programs' top-level windows as the window picker lists them, their processes and their
+// icons.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace veltrum {
+
+// How a window is shown, from its placement.
+enum class ShowState { Normal, Minimized, Maximized };
+
+class WindowList {
+public:
+    virtual ~WindowList() = default;
+
+    // Every top-level window, in the order the system enumerates them.
+    virtual std::vector<WindowHandle> topLevelWindows() = 0;
+    // Title and class name as the window has them (UTF-8, at most 254 characters each); empty
+    // when it has none or the window is gone.
+    virtual std::string windowTitle(WindowHandle w) = 0;
+    virtual std::string windowClass(WindowHandle w) = 0;
+    // The process that owns the window; kNoProcess when the window is gone.
+    virtual uint32_t windowProcessId(WindowHandle w) = 0;
+    // The full path of a process's executable; empty when the process cannot be opened or read.
+    virtual std::string processImagePath(uint32_t pid) = 0;
+    // This program's own process.
+    virtual uint32_t ownProcessId() = 0;
+    virtual ShowState showState(WindowHandle w) = 0;
+    // Whether the system offers what the size probe relies on (the window-printing export).
+    virtual bool canProbe() = 0;
+    // Orders two texts as the user's locale does, ignoring letter case: < 0, 0, > 0.
+    virtual int compareText(std::string_view a, std::string_view b) = 0;
+
+    static constexpr uint32_t kNoProcess = 0xFFFFFFFFu;
+};
+
+// An icon drawn at its own size on white: 0xAARRGGBB, rows top to bottom.
+struct IconPicture {
+    Size size;
+    std::vector<uint32_t> pixels;
+};
+
+class IconSource {
+public:
+    virtual ~IconSource() = default;
+    // The window's large icon. Asked with a short time limit: a window that does not answer in
+    // time, or answers none, gives nothing.
+    virtual std::optional<IconPicture> windowIcon(WindowHandle w) = 0;
+    // The first icon in a file. Nothing when the system answers none; an answer that is not a
+    // real icon still counts, drawn as whatever it draws (a white picture).
+    virtual std::optional<IconPicture> fileIcon(const std::string& path) = 0;
+    // The system's standard icon size (normally 32 x 32).
+    virtual Size standardIconSize() = 0;
+};
+
+// The shell's folder view.
+class FolderView {
+public:
+    virtual ~FolderView() = default;
+    // Opens the folder that holds the file, with the file selected. True when the shell reports
+    // success.
+    virtual bool showInFolder(const std::string& path) = 0;
+};
+
+}  // namespace veltrum

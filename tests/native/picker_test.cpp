@@ -1,0 +1,409 @@
+// The window picker inside the whole program: the rows it shows, choosing a row from the options
+// dialog, the rebuild at every opening, the locate display, the folder button, Esc and the wheel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picker/picker_form.h"
+#include "support/program_rig.h"
+
+namespace veltrum::test {
+namespace {
+
+using Info = FakePrograms::Info;
+using Row = TFselectWindow::Row;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+struct PickerRig : ProgramRig {
+    TFselectWindow& picker() { return *program->FselectWindow; }
+    FakePrograms& programs() { return desk.programs; }
+
+    // A window of another program with an icon; its executable is C:\Apps\<name>.exe.
+    WindowHandle app(const std::string& title, Rect r = {100, 100, 900, 700}, uint32_t pid = 50,
+                     ShowState state = ShowState::Normal) {
+        programs().processPaths[pid] = "C:\\Apps\\app" + std::to_string(pid) + ".exe";
+        return programs().addWindow(
+            r, {.title = title, .pid = pid, .state = state, .icon = solidIcon({32, 32}, kBlue)});
+    }
+
+    // The options dialog opened from the tray, as the user opens it.
+    void openOptions() {
+        pick(tray().Setcursorarea1);
+        fmain().userActivate();
+    }
+    // What the user does while the picker is open; the test's checks run in there too.
+    void inPicker(std::function<void(TFselectWindow&)> user) {
+        headless.backend.onModal(picker(), [user](ui::Form& f) {
+            user(static_cast<TFselectWindow&>(f));
+        });
+    }
+    // The rows the user sees, by their title's hint (the title as the window has it).
+    static std::vector<std::string> shownTitles(const TFselectWindow& p) {
+        std::vector<std::string> titles;
+        for (const auto& r : p.rows()) {
+            if (r->panel->showing()) titles.push_back(r->title->hint());
+        }
+        return titles;
+    }
+    static Row& shownRow(const TFselectWindow& p, const std::string& title) {
+        for (const auto& r : p.rows()) {
+            if (r->panel->showing() && r->title->hint() == title) return *r;
+        }
+        ADD_FAILURE() << "no row for " << title;
+        return *p.rows().front();
+    }
+};
+
+struct Picker : ::testing::Test, PickerRig {};
+
+TEST_F(Picker, RowsOfferTheApplicationWindowsWithIconTitlePathAndState) {
+    start();
+    app("my editor", {10, 20, 810, 620}, 77);
+    app("Big Viewer", {-8, -8, 1928, 1048}, 78, ShowState::Maximized);
+    app("Tiny", {0, 0, 10, 10});
+    app("Program Manager", {0, 0, 1920, 1080});
+    programs().addWindow({0, 0, 400, 300}, {.title = "No icon anywhere", .pid = 79});
+    // The options dialog of this very program, open while the picker builds.
+    programs().addWindow({0, 0, 577, 533}, {.title = "Nardeko工具",
+                                            .pid = programs().ownPid,
+                                            .icon = solidIcon({32, 32}, kBlue)});
+    programs().addWindow({0, 0, 300, 300}, {.title = "Hidden", .icon = solidIcon({32, 32}, kBlue)},
+                         false);
+    openOptions();
+    bool looked = false;
+    inPicker([&](TFselectWindow& p) {
+        looked = true;
+        EXPECT_EQ(shownTitles(p), (std::vector<std::string>{"Big Viewer", "my editor"}));
+        EXPECT_TRUE(p.Panel2.showing()) << "the footer with its close button";
+        EXPECT_TRUE(p.scrollBox()->showing());
+        const Row& r = shownRow(p, "my editor");
+        EXPECT_EQ(r.title->caption(), "MY EDITOR");
+        EXPECT_EQ(r.title->bounds(), (Rect{60, 13, 660, 26}));
+        EXPECT_EQ(r.path->caption(), "C:\\Apps\\app77.exe");
+        EXPECT_EQ(r.state->caption(), "Normal ( 10, 20, 810, 620 )");
+        EXPECT_EQ(shownRow(p, "Big Viewer").state->caption(), "Maximized ( -8, -8, 1928, 1048 )");
+        EXPECT_EQ(r.icon->picture().width(), 32);
+        EXPECT_EQ(r.icon->picture().row(0)[0], kBlue);
+        EXPECT_EQ(r.panel->height(), 70);
+        EXPECT_EQ(r.panel->name(), "panel106" + std::to_string(r.index));
+        EXPECT_EQ(r.locate->name(), "ZapriOknol110" + std::to_string(r.index));
+        EXPECT_EQ(r.locate->bounds(), (Rect{645, 12, 675, 36}));
+        EXPECT_EQ(r.folder->bounds(), (Rect{680, 12, 710, 36}));
+        EXPECT_EQ(r.folder->glyph, p.Image2.picture());
+        EXPECT_EQ(r.locate->glyph, p.Image3.picture());
+        // An accepted window without any icon keeps an invisible row.
+        const auto hidden = std::count_if(p.rows().begin(), p.rows().end(), [](const auto& x) {
+            return !x->panel->visible() && x->title->hint() == "No icon anywhere";
+        });
+        EXPECT_EQ(hidden, 1);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(picker().visible());
+    EXPECT_EQ(config().TargetWindow, 0u) << "closed without a choice";
+    EXPECT_EQ(fmain().Label1.caption(), "");
+}
+
+TEST_F(Picker, AClickOnAnyChoosingElementChoosesTheRowsWindow) {
+    const std::vector<std::pair<const char*, std::function<ui::Control&(Row&)>>> elements = {
+        {"row body", [](Row& r) -> ui::Control& { return *r.body; }},
+        {"icon", [](Row& r) -> ui::Control& { return *r.icon; }},
+        {"title", [](Row& r) -> ui::Control& { return *r.title; }},
+        {"path", [](Row& r) -> ui::Control& { return *r.path; }},
+        {"state", [](Row& r) -> ui::Control& { return *r.state; }},
+    };
+    for (const auto& [what, element] : elements) {
+        SCOPED_TRACE(what);
+        PickerRig rig;
+        rig.start();
+        rig.app("Alpha", {0, 0, 500, 500}, 60);
+        const WindowHandle beta = rig.app("Beta", {50, 60, 850, 660}, 61);
+        rig.programs().executableIcons["C:\\Apps\\app61.exe"] = solidIcon({32, 32}, 0xFF00FF00u);
+        rig.openOptions();
+        rig.inPicker([&](TFselectWindow& p) { ui::test::click(element(shownRow(p, "Beta"))); });
+        ui::test::click(rig.fmain().XiButton5);
+        EXPECT_FALSE(rig.picker().visible());
+        EXPECT_EQ(rig.picker().WindowChosen, 1);
+        EXPECT_EQ(rig.config().TargetWindow, beta);
+        EXPECT_EQ(rig.fmain().Label1.caption(), "C:\\Apps\\app61.exe");
+        EXPECT_EQ(rig.fmain().Label1.hint(), "C:\\Apps\\app61.exe");
+        ASSERT_EQ(rig.fmain().Image100.picture().width(), 32);
+        EXPECT_EQ(rig.fmain().Image100.picture().colorAt(16, 16), ui::rgb(0, 255, 0))
+            << "the executable's icon";
+        EXPECT_FALSE(rig.fmain().RB3.checked()) << "choosing does not check the box";
+    }
+}
+
+TEST_F(Picker, TheButtonsOfARowDoNotChoose) {
+    start();
+    app("Alpha", {0, 0, 500, 500}, 60);
+    openOptions();
+    inPicker([&](TFselectWindow& p) {
+        ui::test::click(*shownRow(p, "Alpha").folder);
+        EXPECT_TRUE(p.visible());
+        EXPECT_EQ(programs().shownInFolder, (std::vector<std::string>{"C:\\Apps\\app60.exe"}));
+        ui::test::click(*shownRow(p, "Alpha").locate);
+        EXPECT_TRUE(p.visible());
+        ui::test::typeChar(p, 27);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(picker().WindowChosen, 0);
+    EXPECT_EQ(config().TargetWindow, 0u);
+}
+
+TEST_F(Picker, EveryOpeningListsTheWindowsOpenNow) {
+    start();
+    const WindowHandle alpha = app("Alpha", {0, 0, 500, 500}, 60);
+    const WindowHandle gone = app("Gone soon", {0, 0, 500, 500}, 62);
+    openOptions();
+    inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Alpha").body); });
+    ui::test::click(fmain().XiButton5);
+    ASSERT_EQ(config().TargetWindow, alpha);
+
+    // An application started and one closed since the first opening.
+    const WindowHandle later = app("Later", {0, 0, 500, 500}, 63);
+    desk.closeWindow(gone);
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_EQ(shownTitles(p), (std::vector<std::string>{"Alpha", "Later"}));
+        EXPECT_EQ(p.WindowChosen, 0);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(config().TargetWindow, alpha) << "closing without a choice keeps the target";
+    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app60.exe");
+
+    inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Later").title); });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(config().TargetWindow, later);
+}
+
+TEST_F(Picker, ClosedWithoutAChoiceAfterTheTargetClosedEmptiesTheLabel) {
+    start();
+    const WindowHandle alpha = app("Alpha", {0, 0, 500, 500}, 60);
+    app("Beta", {0, 0, 500, 500}, 61);
+    openOptions();
+    inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Alpha").body); });
+    ui::test::click(fmain().XiButton5);
+    ASSERT_EQ(fmain().Label1.caption(), "C:\\Apps\\app60.exe");
+    desk.closeWindow(alpha);
+    inPicker([&](TFselectWindow& p) { ui::test::typeChar(p, 27); });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(fmain().Label1.caption(), "");
+    EXPECT_EQ(fmain().Image100.picture().width(), 32) << "a stand-in picture";
+}
+
+// The build lets pending messages run; the picker's activation among them does not build again.
+TEST_F(Picker, AnActivationDuringTheBuildLeavesOneWholeList) {
+    start();
+    app("Alpha", {0, 0, 500, 500}, 60);
+    app("Beta", {0, 0, 500, 500}, 61);
+    app("Gamma", {0, 0, 500, 500}, 62);
+    openOptions();
+    int activations = 0;
+    headless.backend.post([&] {
+        ++activations;
+        picker().userActivate();
+    });
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_EQ(activations, 1);
+        EXPECT_EQ(shownTitles(p), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(p.rows().size(), 3u);
+        EXPECT_TRUE(p.scrollBox()->showing());
+        EXPECT_TRUE(p.Panel2.showing());
+        ui::test::click(*shownRow(p, "Gamma").state);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app62.exe");
+}
+
+TEST_F(Picker, OnlyEscapeClosesOtherKeysDoNothing) {
+    start();
+    app("Alpha", {0, 0, 500, 500}, 60);
+    openOptions();
+    inPicker([&](TFselectWindow& p) {
+        for (const char32_t key : {U'a', U'\r', U' ', U'q'}) {
+            ui::test::typeChar(p, key);
+            EXPECT_TRUE(p.visible()) << static_cast<int>(key);
+            EXPECT_EQ(p.modalResult(), ui::kModalNone);
+        }
+        ui::test::typeChar(p, 27);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_FALSE(picker().visible());
+    EXPECT_EQ(headless.backend.modalShown.back(), "FselectWindow");
+    // Esc as a key, where no character is made of it.
+    inPicker([&](TFselectWindow& p) { ui::test::pressKey(p, ui::keys::kEscape); });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_FALSE(picker().visible());
+    EXPECT_EQ(picker().WindowChosen, 0);
+}
+
+TEST_F(Picker, RB3WithNoApplicationChosenOpensThePicker) {
+    start();
+    const WindowHandle alpha = app("Alpha", {0, 0, 500, 500}, 60);
+    openOptions();
+    int shown = 0;
+    inPicker([&](TFselectWindow& p) {
+        ++shown;
+        ui::test::click(*shownRow(p, "Alpha").icon);
+    });
+    ui::test::click(fmain().RB3);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(fmain().RB3.checked());
+    EXPECT_EQ(config().TargetWindow, alpha);
+    // With an application chosen, a click on the box only selects the mode.
+    ui::test::click(fmain().RB1);
+    ui::test::click(fmain().RB3);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Picker, WheelMovesTheListEightPixelsAStep) {
+    start();
+    for (int i = 0; i < 10; ++i) app("Window " + std::to_string(i), {0, 0, 500, 500}, 60 + i);
+    openOptions();
+    inPicker([&](TFselectWindow& p) {
+        ui::ScrollBox& box = *p.scrollBox();
+        ASSERT_EQ(box.contentHeight(), 700);
+        p.userMouseWheel(120);
+        EXPECT_EQ(box.scrollY(), 0) << "a step up at the top stays at the top";
+        p.userMouseWheel(-120);
+        EXPECT_EQ(box.scrollY(), 8);
+        p.userMouseWheel(-360);
+        EXPECT_EQ(box.scrollY(), 32);
+        p.userMouseWheel(120);
+        EXPECT_EQ(box.scrollY(), 24);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+}
+
+TEST_F(Picker, LocateOutlinesTheWindowForOneSecond) {
+    const struct {
+        Rect window;
+        Rect frame;
+    } cases[] = {
+        {{-8, -8, 1928, 1048}, {1, 1, 1928, 1048}},  // maximised: from (1, 1)
+        {{0, 5, 600, 400}, {0, 5, 600, 400}},        // only a corner at most 1, 1 moves
+        {{1, 1, 300, 300}, {1, 1, 300, 300}},
+        {{200, 150, 700, 550}, {200, 150, 700, 550}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window);
+        PickerRig rig;
+        rig.start();
+        rig.app("Alpha", c.window, 60);
+        rig.openOptions();
+        TfRisiOkno& overlay = *rig.program->fRisiOkno;
+        rig.inPicker([&](TFselectWindow& p) {
+            const size_t capturesBefore = rig.desk.captures.size();
+            ui::test::click(*shownRow(p, "Alpha").locate);
+            EXPECT_EQ(rig.desk.captures.size(), capturesBefore + 1);
+            EXPECT_EQ(rig.desk.captures.back(), (Size{1920, 1080})) << "the whole virtual screen";
+            EXPECT_TRUE(overlay.visible());
+            EXPECT_FALSE(overlay.OverlayIdle);
+            EXPECT_EQ(overlay.FrameRect, c.frame);
+            EXPECT_EQ(overlay.imagegrab.picture().colorAt(c.frame.left, c.frame.top + 20),
+                      ui::colors::kRed);
+            rig.headless.backend.advance(999);
+            EXPECT_TRUE(overlay.visible()) << "still shown before the second is over";
+            rig.headless.backend.advance(1);
+            EXPECT_FALSE(overlay.visible());
+            EXPECT_TRUE(overlay.OverlayIdle);
+            EXPECT_TRUE(p.visible());
+            ui::test::typeChar(p, 27);
+        });
+        ui::test::click(rig.fmain().XiButton5);
+        EXPECT_EQ(rig.picker().WindowChosen, 0);
+    }
+}
+
+TEST_F(Picker, LocateOnAWindowHiddenSinceTheBuildShowsNothing) {
+    start();
+    const WindowHandle alpha = app("Alpha", {100, 100, 600, 500}, 60);
+    openOptions();
+    TfRisiOkno& overlay = *program->fRisiOkno;
+    inPicker([&](TFselectWindow& p) {
+        desk.showWindow(alpha, false);
+        ui::test::click(*shownRow(p, "Alpha").locate);
+        EXPECT_FALSE(overlay.visible());
+        EXPECT_TRUE(overlay.OverlayIdle);
+        EXPECT_FALSE(p.locating());
+        ui::test::typeChar(p, 27);
+    });
+    ui::test::click(fmain().XiButton5);
+}
+
+TEST_F(Picker, NoVisibleWindowLeavesTheFooterHiddenAndEscStillCloses) {
+    start();
+    openOptions();
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_FALSE(p.Panel2.visible());
+        EXPECT_TRUE(p.rows().empty());
+        EXPECT_TRUE(p.ListPending);
+        ui::test::typeChar(p, 27);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_FALSE(picker().visible());
+    EXPECT_EQ(config().TargetWindow, 0u);
+}
+
+// Lock to an application window: chosen through the picker, confirmed with OK, locked from the
+// tray; the clip follows the window and the lock ends when the window goes.
+TEST_F(Picker, ApplicationLockFollowsTheWindowAndEndsWhenItGoes) {
+    const struct {
+        const char* what;
+        std::function<void(FakeDesktop&, WindowHandle)> loseIt;
+    } endings[] = {
+        {"closed", [](FakeDesktop& d, WindowHandle w) { d.closeWindow(w); }},
+        {"hidden", [](FakeDesktop& d, WindowHandle w) { d.showWindow(w, false); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        PickerRig rig;
+        rig.start();
+        const WindowHandle w = rig.app("Editor", {200, 100, 1000, 700}, 60);
+        rig.openOptions();
+        rig.inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Editor").body); });
+        ui::test::click(rig.fmain().RB3);
+        ui::test::click(rig.fmain().XiButton4);
+        ASSERT_EQ(rig.config().currentMode, kApplication);
+
+        rig.pick(rig.tray().LockKurzor);
+        rig.tick();
+        EXPECT_EQ(rig.desk.clip(), (Rect{200, 100, 1000, 700}));
+        rig.desk.moveWindow(w, {300, 150, 900, 650});
+        rig.tick();
+        EXPECT_EQ(rig.desk.clip(), (Rect{300, 150, 900, 650})) << "follows within one tick";
+
+        ending.loseIt(rig.desk, w);
+        rig.tick();
+        EXPECT_FALSE(rig.config().locked);
+        EXPECT_FALSE(rig.desk.cursorConfined());
+        EXPECT_EQ(rig.tray().cti.hint(), kNoSelectionHint);
+        EXPECT_EQ(rig.fmain().Label1.caption(), "");
+        EXPECT_FALSE(rig.fmain().RB3.checked());
+    }
+}
+
+TEST_F(Picker, AMinimisedTargetHoldsTheCursorToTheRectangleTheSystemReports) {
+    start();
+    const WindowHandle w = app("Editor", {200, 100, 1000, 700}, 60);
+    openOptions();
+    inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Editor").body); });
+    ui::test::click(fmain().RB3);
+    ui::test::click(fmain().XiButton4);
+    pick(tray().LockKurzor);
+    tick();
+    // Minimised windows sit far off the screens: the clip is cut to the virtual screen.
+    desk.moveWindow(w, {-32000, -32000, -31840, -31972});
+    programs().info(w).state = ShowState::Minimized;
+    tick();
+    EXPECT_TRUE(config().locked);
+    EXPECT_EQ(desk.clipCalls.back().rect, (Rect{-32000, -32000, -31840, -31972}));
+}
+
+}  // namespace
+}  // namespace veltrum::test

@@ -1,0 +1,75 @@
+#include "support/fake_programs.h"
+
+#include "picker/window_table.h"
+#include "support/fake_desktop.h"
+
+namespace veltrum::test {
+
+IconPicture solidIcon(Size size, uint32_t argb) {
+    return {size, std::vector<uint32_t>(static_cast<size_t>(size.width) * size.height, argb)};
+}
+
+WindowHandle FakePrograms::addWindow(Rect r, Info info, bool visible) {
+    const WindowHandle w = desk_->createWindow(r, visible);
+    order_.push_back(w);
+    info_[w] = std::move(info);
+    return w;
+}
+
+std::vector<WindowHandle> FakePrograms::topLevelWindows() {
+    std::vector<WindowHandle> alive;
+    for (const WindowHandle w : order_) {
+        if (desk_->isWindow(w)) alive.push_back(w);
+    }
+    return alive;
+}
+
+std::string FakePrograms::windowTitle(WindowHandle w) {
+    ++titleReads;
+    if (!desk_->isWindow(w) || !info_.count(w)) return {};
+    return info_[w].title;
+}
+
+std::string FakePrograms::windowClass(WindowHandle w) {
+    if (!desk_->isWindow(w) || !info_.count(w)) return {};
+    return info_[w].className;
+}
+
+uint32_t FakePrograms::windowProcessId(WindowHandle w) {
+    if (!desk_->isWindow(w) || !info_.count(w)) return kNoProcess;
+    return info_[w].pid;
+}
+
+std::string FakePrograms::processImagePath(uint32_t pid) {
+    processesOpened.push_back(pid);
+    const auto it = processPaths.find(pid);
+    return it == processPaths.end() ? std::string() : it->second;
+}
+
+ShowState FakePrograms::showState(WindowHandle w) {
+    if (!info_.count(w)) return ShowState::Normal;
+    return info_[w].state;
+}
+
+int FakePrograms::compareText(std::string_view a, std::string_view b) {
+    return compareSortKeys(a, b);
+}
+
+std::optional<IconPicture> FakePrograms::windowIcon(WindowHandle w) {
+    if (!desk_->isWindow(w) || !info_.count(w) || info_[w].hung) return std::nullopt;
+    return info_[w].icon;
+}
+
+std::optional<IconPicture> FakePrograms::fileIcon(const std::string& path) {
+    fileIconsAsked.push_back(path);
+    const auto it = executableIcons.find(path);
+    if (it == executableIcons.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FakePrograms::showInFolder(const std::string& path) {
+    shownInFolder.push_back(path);
+    return !path.empty();
+}
+
+}  // namespace veltrum::test

@@ -1,0 +1,244 @@
+// The picker's window list, icons and folder view against the real system (run under Wine): a
+// window of the test's own is found with its title, class, process, path and state; icons come
+// from windows of this process (another process's WM_GETICON does not answer under Wine).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "picker/row_icon.h"
+#include "picker/window_table.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_window_list.h"
+#include "platform/win32/win32_windows.h"
+
+namespace veltrum::win32 {
+namespace {
+
+constexpr const wchar_t* kClass = L"VeltrumListTestWindow";
+
+std::string ownExePath() {
+    wchar_t buffer[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return toUtf8(buffer);
+}
+
+class WindowListTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClass;
+        RegisterClassExW(&wc);
+    }
+    HWND create(const wchar_t* title, const Rect& r, int show = SW_SHOWNOACTIVATE) {
+        HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, r.left, r.top, r.width(),
+                                    r.height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (hwnd) ShowWindow(hwnd, show);
+        made_.push_back(hwnd);
+        return hwnd;
+    }
+    void TearDown() override {
+        for (HWND h : made_) {
+            if (h && IsWindow(h)) DestroyWindow(h);
+        }
+    }
+
+    Win32WindowList list;
+    Win32Windows windows;
+    Win32Icons icons;
+    std::vector<HWND> made_;
+};
+
+TEST_F(WindowListTest, EnumerationFindsOurWindowWithItsTextsProcessPathAndState) {
+    const HWND hwnd = create(L"记事本 — Veltrum list test", {100, 120, 700, 520});
+    ASSERT_NE(hwnd, nullptr);
+    const WindowHandle w = toHandle(hwnd);
+
+    const auto all = list.topLevelWindows();
+    EXPECT_NE(std::find(all.begin(), all.end(), w), all.end());
+    EXPECT_EQ(list.windowTitle(w), "记事本 — Veltrum list test");
+    EXPECT_EQ(list.windowClass(w), "VeltrumListTestWindow");
+    EXPECT_EQ(list.windowProcessId(w), GetCurrentProcessId());
+    EXPECT_EQ(list.ownProcessId(), GetCurrentProcessId());
+    EXPECT_EQ(WindowProcessPath(w, list, windows), ownExePath());
+    EXPECT_EQ(WindowStateText(w, list, windows), "Normal ( 100, 120, 700, 520 )");
+    EXPECT_TRUE(list.canProbe());
+    EXPECT_EQ(ProbeWindow(w, list, windows), (Size{600, 400}));
+
+    // In the table, with the full title; offered to nobody, being a window of ours.
+    const WindowTable t = collectWindows(list, windows);
+    bool found = false;
+    for (int i = 0; i < t.listed(); ++i) {
+        if (t.slots[i].handleText != std::to_string(static_cast<int32_t>(w))) continue;
+        found = true;
+        EXPECT_EQ(t.slots[i].title, "记事本 — Veltrum list test");
+        EXPECT_EQ(t.slots[i].className, "VeltrumListTestWindow");
+        EXPECT_EQ(t.slots[i].processText, std::to_string(GetCurrentProcessId()));
+    }
+    EXPECT_TRUE(found);
+
+    ShowWindow(hwnd, SW_MINIMIZE);
+    EXPECT_EQ(WindowStateText(w, list, windows), "Minimized");
+    DestroyWindow(hwnd);
+    EXPECT_EQ(list.windowTitle(w), "");
+    EXPECT_EQ(WindowProcessPath(w, list, windows), "");
+}
+
+TEST_F(WindowListTest, MaximisedWindowsStateNamesItsRectangle) {
+    const HWND hwnd = create(L"Veltrum maximised", {10, 10, 300, 300}, SW_SHOWMAXIMIZED);
+    ASSERT_NE(hwnd, nullptr);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(WindowStateText(toHandle(hwnd), list, windows),
+              "Maximized ( " + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+                  std::to_string(r.right) + ", " + std::to_string(r.bottom) + " )");
+}
+
+TEST_F(WindowListTest, AProcessThatCannotBeOpenedHasNoPath) {
+    EXPECT_EQ(list.processImagePath(0xFFFFFFFCu), "");
+    EXPECT_EQ(list.processImagePath(WindowList::kNoProcess), "");
+}
+
+TEST_F(WindowListTest, TheLocaleOrderIgnoresCasePutsPunctuationBeforeDigitsBeforeLetters) {
+    const struct {
+        const char* a;
+        const char* b;
+    } lessThan[] = {
+        {"Same=100", "Same=99"}, {"=5", "1abc"}, {"1abc", "abc"},   {"apple=1", "Banana=1"},
+        {"*x", "0x"},            {"ABC=1", "abd=1"}, {"abc=2", "ABC=3"},
+    };
+    for (const auto& c : lessThan) {
+        EXPECT_LT(list.compareText(c.a, c.b), 0) << c.a << " < " << c.b;
+        EXPECT_GT(list.compareText(c.b, c.a), 0) << c.b << " > " << c.a;
+        EXPECT_LT(compareSortKeys(c.a, c.b), 0) << "the portable order agrees: " << c.a;
+    }
+    EXPECT_EQ(list.compareText("Abc", "aBC"), 0);
+}
+
+// An icon of one colour, size x size.
+HICON solidIcon(int size, COLORREF colour) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP colourBits = CreateCompatibleBitmap(screen, size, size);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, colourBits);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, size, size};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colourBits};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colourBits);
+    return icon;
+}
+
+TEST_F(WindowListTest, AWindowsLargeIconIsDrawnAtItsOwnSize) {
+    const struct {
+        int size;
+        int blue;  // pixels of the icon's colour on the 32 x 32 row picture
+    } cases[] = {{32, 32 * 32}, {16, 16 * 16}, {48, 32 * 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const HWND hwnd = create(L"Veltrum icon test", {50, 50, 350, 250});
+        HICON icon = solidIcon(c.size, RGB(0, 0, 255));
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        const auto picture = icons.windowIcon(toHandle(hwnd));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->size, (Size{c.size, c.size}));
+        const RowPicture row = RowIcon(toHandle(hwnd), icons, list, windows);
+        EXPECT_TRUE(row.hasIcon);
+        const auto blue = std::count(row.picture.pixels().begin(), row.picture.pixels().end(),
+                                     0xFF0000FFu);
+        EXPECT_EQ(blue, c.blue);
+        DestroyWindow(hwnd);
+        DestroyIcon(icon);
+    }
+}
+
+TEST_F(WindowListTest, AWindowWithoutIconGivesNone) {
+    const HWND hwnd = create(L"Veltrum no icon", {50, 50, 350, 250});
+    EXPECT_FALSE(icons.windowIcon(toHandle(hwnd)).has_value());
+}
+
+// A window whose thread stops taking messages: the icon request is not waited for.
+TEST_F(WindowListTest, AHungWindowIsNotWaitedFor) {
+    std::atomic<HWND> hung{nullptr};
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread t([&] {
+        HWND h = CreateWindowExW(0, kClass, L"Veltrum hung", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        hung = h;
+        WaitForSingleObject(release, 10000);  // pumps nothing meanwhile
+        DestroyWindow(h);
+    });
+    while (!hung) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(icons.windowIcon(toHandle(hung)).has_value());
+    SetEvent(release);
+    t.join();
+    CloseHandle(release);
+}
+
+TEST_F(WindowListTest, TheFirstIconOfAnExecutable) {
+    const std::string dir = ownExePath().substr(0, ownExePath().find_last_of('\\') + 1);
+    const auto icon = icons.fileIcon(dir + "Veltrum.exe");
+    ASSERT_TRUE(icon.has_value()) << "the program's own padlock";
+    EXPECT_EQ(icon->size, icons.standardIconSize());
+    const auto picture = executableIcon(dir + "Veltrum.exe", icons);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 32);
+    EXPECT_FALSE(icons.fileIcon(dir + "no such file.exe").has_value());
+}
+
+// The explorer windows open now.
+std::vector<HWND> explorerWindows() {
+    std::vector<HWND> found;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 64);
+        // Windows' folder windows, and Wine's.
+        const std::wstring c = cls;
+        if (IsWindowVisible(h) &&
+            (c == L"CabinetWClass" || c == L"ExploreWClass" || c == L"ExplorerWClass")) {
+            found.push_back(h);
+        }
+    }
+    return found;
+}
+
+TEST(FolderView, ShowsTheFolderOfAFileInTheShellsOwnWindow) {
+    const size_t before = explorerWindows().size();
+    Win32FolderView folders;
+    EXPECT_TRUE(folders.showInFolder(ownExePath()));
+    const auto end = GetTickCount64() + 10000;
+    std::vector<HWND> now;
+    while ((now = explorerWindows()).size() <= before && GetTickCount64() < end) Sleep(50);
+    EXPECT_GT(now.size(), before) << "a folder window opened";
+    // Captioned with the name of the folder that holds the file.
+    const std::string exe = ownExePath();
+    const std::string dir = exe.substr(0, exe.find_last_of('\\'));
+    const std::string folderName = dir.substr(dir.find_last_of('\\') + 1);
+    bool named = false;
+    for (HWND h : now) {
+        wchar_t title[260] = {};
+        InternalGetWindowText(h, title, 260);
+        named = named || toUtf8(title) == folderName;
+    }
+    EXPECT_TRUE(named) << folderName;
+    for (HWND h : now) PostMessageW(h, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(folders.showInFolder("C:\\no such folder\\nothing.exe"));
+}
+
+}  // namespace
+}  // namespace veltrum::win32
