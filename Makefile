@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: all test run bench clean bootstrap native win test-native test-win
+.PHONY: all test run bench clean bootstrap native native-sanitize win test-native test-win
 
 all: native win
 
@@ -11,6 +11,9 @@ bootstrap:
 
 build/native/CMakeCache.txt: | bootstrap
 	@cmake --preset native >/dev/null
+
+build/native-sanitize/CMakeCache.txt: | bootstrap
+	@cmake --preset native-sanitize >/dev/null
 
 build/win/CMakeCache.txt: | bootstrap
 	@cmake --preset win >/dev/null
@@ -21,6 +24,9 @@ native: bootstrap build/native/CMakeCache.txt
 win: bootstrap build/win/CMakeCache.txt
 	@cmake --build --preset win -j$(JOBS) -- --no-print-directory
 
+native-sanitize: bootstrap build/native-sanitize/CMakeCache.txt
+	@cmake --build --preset native-sanitize -j$(JOBS) -- --no-print-directory
+
 test-native: native
 	@echo "== native tests"
 	@build/native/veltrum_tests --gtest_brief=1
@@ -30,10 +36,13 @@ test-win: win
 	@tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1
 
 # Both runners always run; the target fails if either did.
-test: native win
+test: native native-sanitize win
 	@status=0; \
 	echo "== include directions"; tools/check-includes src || status=1; tests/includes/run || status=1; \
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
+	echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"; \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  build/native-sanitize/veltrum_tests --gtest_brief=1 || status=1; \
 	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
