@@ -41,6 +41,7 @@ add_library(veltrum_ui_win32 STATIC
   src/ui/win32/win32_backend.cpp
 )
 target_link_libraries(veltrum_ui_win32 PUBLIC veltrum_win32 gdi32)
+target_link_libraries(veltrum_ui_win32 PUBLIC wtsapi32)
 target_compile_options(veltrum_ui_win32 PRIVATE ${VELTRUM_WARNINGS})
 
 add_executable(Veltrum WIN32 src/app/main_win.cpp)
@@ -148,3 +149,6 @@ add_dependencies(veltrum_e2e VeltrumSiteTest)
 target_link_libraries(veltrum_tour PRIVATE ws2_32)
 target_compile_definitions(veltrum_tour PRIVATE VELTRUM_TEST_SITE_PORT=${VELTRUM_TEST_SITE_PORT})
 add_dependencies(veltrum_tour VeltrumSiteTest)
+
+# Faults of a real desktop the program did not cause, end to end.
+target_sources(veltrum_e2e PRIVATE tests/e2e/faults_e2e_test.cpp)

@@ -31,6 +31,7 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
       options_(std::move(o)) {}
 
 Program::~Program() {
+    app_.onSessionLock = nullptr;
     // Windows first, in reverse order of creation: they hold the engine.
     fOurApps.reset();
     fRisiOkno.reset();
@@ -64,6 +65,8 @@ bool Program::start() {
         *engine, TrayContext{desktop_.shell, desktop_.files, desktop_.instances, exePath_,
                              programDir_, options_.website});
     engine->attachHost(*StartForm);
+    // The lock steps aside while the user's session is locked.
+    app_.onSessionLock = [this](bool locked) { engine->sessionLocked(locked); };
     // The menu's commands that open other windows reach them once they exist: the first-run
     // notice waits in a modal loop of its own while later windows are still missing.
     StartForm->drawArea = [this]() -> std::optional<Rect> {

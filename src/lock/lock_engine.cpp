@@ -276,6 +276,7 @@ void LockEngine::tick() {
         return;
     }
     if (!cfg_.EnforceAllowed) return;
+    if (sessionLocked_) return;
     const int mode = cfg_.selectedMode();
     if (mode < 0) return;
 
@@ -327,6 +328,11 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
     }
     screens_.confineCursor(r);
     return true;
+}
+
+void LockEngine::sessionLocked(bool locked) {
+    sessionLocked_ = locked;
+    if (locked) screens_.releaseCursor();
 }
 
 void LockEngine::endLockFromTick(std::string_view hint) {

@@ -153,6 +153,10 @@ public:
 
     // The timer's tick: re-apply the confinement.
     void tick();
+    // The user's session is locked or unlocked. While it is locked no confinement is applied
+    // (the cursor is released: the lock screen is not the user's desktop); the lock itself
+    // stays on, and the first tick after the unlock confines the cursor again.
+    void sessionLocked(bool locked);
     // Sets the tray hint from the current mode and the lock flag.
     void refreshHint();
 
@@ -173,6 +177,7 @@ private:
     std::string programDir_;
     LockConfiguration cfg_;
     bool inTick_ = false;
+    bool sessionLocked_ = false;
 };
 
 }  // namespace veltrum

@@ -416,14 +416,29 @@ int32_t IniFile::readInt(std::string_view section, std::string_view key, int32_t
     return load().readInt(section, key, def);
 }
 
+namespace {
+
+// The file already holds exactly this value: writing it again would only rewrite the user's
+// file (its line ends, its encoding, its time) for nothing.
+bool holds(const IniDocument& doc, std::string_view section, std::string_view key,
+           std::string_view value) {
+    if (value.size() >= kMaxValueChars) return false;  // a longer stored value reads cut short
+    const auto stored = doc.value(section, key);
+    return stored && *stored == value;
+}
+
+}  // namespace
+
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     IniDocument doc = load();
+    if (holds(doc, section, key, value)) return;
     doc.writeString(section, key, value);
     save(doc);
 }
 
 void IniFile::writeInt(std::string_view section, std::string_view key, int32_t value) {
     IniDocument doc = load();
+    if (holds(doc, section, key, std::to_string(value))) return;
     doc.writeInt(section, key, value);
     save(doc);
 }

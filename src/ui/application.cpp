@@ -44,6 +44,10 @@ void Application::endSession() {
     terminate();
 }
 
+void Application::sessionLockChanged(bool locked) {
+    if (onSessionLock) handle([&] { onSessionLock(locked); });
+}
+
 int Application::messageBox(Form* owner, std::string_view text, std::string_view caption,
                             unsigned flags) {
     return backend_.messageBox(owner, text, caption.empty() ? std::string_view(title) : caption,

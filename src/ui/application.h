@@ -46,6 +46,9 @@ public:
     bool queryEndSession();
     // The session ends: the main form closes and the loop ends.
     void endSession();
+    // The user's session was locked (true) or unlocked (false): runs onSessionLock.
+    void sessionLockChanged(bool locked);
+    std::function<void(bool locked)> onSessionLock;
 
     // Runs an event handler: an exception that escapes it is shown by the error box and the
     // program goes on.

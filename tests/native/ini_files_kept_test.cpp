@@ -242,3 +242,33 @@ TEST(HandEditedSettings, ALineBreakInANameOrValueIsRefusedAndWritesNothing) {
 
 }  // namespace
 }  // namespace veltrum
+
+namespace veltrum {
+namespace {
+
+using test::MemoryFiles;
+
+// Start-up and exit write the same values again and again: a file that already holds them stays
+// as the user left it (its LF line ends, its size), and a changed value is still written.
+TEST(UnchangedSettings, AWriteOfTheValueTheFileHoldsLeavesTheFileUntouched) {
+    const std::string cfgBytes = "[General]\nUnlock=1\n[Config]\nstart=2\n; a note\n";
+    MemoryFiles files;
+    files.files["/prog/Veltrum.cfg"] = cfgBytes;
+    CfgFile cfg(files, "/prog/");
+    cfg.writeUnlock(1);
+    cfg.writeStart(2);
+    IniFile(files, "/prog/Veltrum.cfg")
+        .writeString("Config", "start", "2");
+    EXPECT_EQ(files.files["/prog/Veltrum.cfg"], cfgBytes);
+    EXPECT_TRUE(files.writes.empty());
+
+    cfg.writeUnlock(0);
+    EXPECT_EQ(files.files["/prog/Veltrum.cfg"],
+              "[General]\r\nUnlock=0\r\n[Config]\r\nstart=2\r\n; a note\r\n");
+    // A key the file lacks is written.
+    SetFile(files, "/prog/").writeLoad(0);
+    EXPECT_EQ(files.files["/prog/Veltrum.set"], "[Config]\r\nload=0\r\n");
+}
+
+}  // namespace
+}  // namespace veltrum

@@ -454,3 +454,35 @@ TEST(LockEngine, TooSmallAreaIsToldWhileTheOldLockStillHolds) {
 
 }  // namespace
 }  // namespace veltrum::test
+
+namespace veltrum::test {
+namespace {
+
+// The display layout changes during an area lock (a monitor removed, the resolution changed):
+// the area is the user's rectangle, not a monitor's, and the lock keeps it.
+TEST(LockEngine, TheAreaLockKeepsItsRectangleWhenTheDisplayLayoutChanges) {
+    const std::vector<Rect> layouts[] = {
+        {kScreen1},                        // the second monitor removed
+        {{0, 0, 1280, 1024}},              // the resolution lowered
+        {{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.size());
+        LockRig rig;
+        rig.desk.setMonitors({kScreen1, {1920, 0, 3200, 1024}});
+        writeCfg(rig, "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+        rig.load();
+        rig.engine.toggle();
+        rig.advance(kLockTickMs);
+        ASSERT_EQ(rig.desk.clip(), (Rect{100, 100, 500, 400}));
+
+        rig.desk.setMonitors(layout);
+        rig.desk.dropClip();  // the system drops the clip with the change
+        rig.advance(kLockTickMs);
+        EXPECT_TRUE(rig.engine.locked());
+        EXPECT_EQ(rig.desk.clip(), (Rect{100, 100, 500, 400}));
+    }
+}
+
+}  // namespace
+}  // namespace veltrum::test

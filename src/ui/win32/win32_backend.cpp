@@ -106,9 +106,12 @@ Win32Backend::Win32Backend()
     // An elevated program still hears the shell (UIPI would drop these from it otherwise).
     ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
     ChangeWindowMessageFilterEx(window_, kTrayMessage, MSGFLT_ALLOW, nullptr);
+    // The session's lock and unlock come to the hidden window as WM_WTSSESSION_CHANGE.
+    sessionNotices_ = WTSRegisterSessionNotification(window_, NOTIFY_FOR_THIS_SESSION) != FALSE;
 }
 
 Win32Backend::~Win32Backend() {
+    if (window_ && sessionNotices_) WTSUnRegisterSessionNotification(window_);
     if (window_) DestroyWindow(window_);
     // The forms, and with them the controls of that library, are gone before their backend.
     if (commonControls_) FreeLibrary(commonControls_);
@@ -199,6 +202,12 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_ENDSESSION) {
         if (wp) app().endSession();
+        return 0;
+    }
+    if (msg == WM_WTSSESSION_CHANGE) {
+        if (wp == WTS_SESSION_LOCK || wp == WTS_SESSION_UNLOCK) {
+            app().sessionLockChanged(wp == WTS_SESSION_LOCK);
+        }
         return 0;
     }
     if (msg == taskbarCreated_ && taskbarCreated_ != 0) {

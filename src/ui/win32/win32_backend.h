@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <functional>
 #include <deque>
@@ -76,6 +77,7 @@ private:
     HMODULE commonControls_;
     HWND window_ = nullptr;
     UINT taskbarCreated_ = 0;
+    bool sessionNotices_ = false;  // registered for the session's lock and unlock
     bool quit_ = false;
     FontCache fonts_;
     BrushCache brushes_;

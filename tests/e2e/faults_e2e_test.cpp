@@ -1,0 +1,391 @@
+// Faults of a real desktop that the program did not cause, seen from outside: settings files it
+// cannot make sense of, two copies started at once, the shell restarting during a lock. Each
+// checks that nothing the user had was lost and that the program still answers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/driver.h"
+
+#include <wtsapi32.h>
+
+namespace veltrum::e2e {
+namespace {
+
+constexpr int kLockItem = 2;
+constexpr int kOptionsItem = 3;
+constexpr wchar_t kHintCaption[] = L"Veltrum Tools";
+constexpr wchar_t kOptionsCaption[] = L"Nardeko工具";
+
+// A program folder whose settings say the start-up notices were seen.
+struct FaultFolder {
+    explicit FaultFolder(const std::wstring& name) : folder(name) {
+        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+    }
+    ScratchFolder folder;
+};
+
+bool iconShown(RunningProgram& p) {
+    return waitFor([&] { return p.trayIconPresent(); }, 20000) && p.waitIdle(20000);
+}
+
+// The file's last write time, set back to a day long past so any write shows.
+FILETIME ageFile(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SYSTEMTIME st{2020, 1, 0, 1, 12, 0, 0, 0};
+    FILETIME old{};
+    SystemTimeToFileTime(&st, &old);
+    SetFileTime(h, nullptr, nullptr, &old);
+    CloseHandle(h);
+    return old;
+}
+
+FILETIME writeTime(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &d);
+    return d.ftLastWriteTime;
+}
+
+bool sameTime(FILETIME a, FILETIME b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+TEST(FaultsE2E, A10MegabyteSettingsFileIsReadAndNotRewritten) {
+    FaultFolder f(L"veltrum-big-settings");
+    // The program's own values first, then 10 MB of notes with LF line ends: a rewrite would
+    // change both the bytes (CRLF) and the time.
+    std::string cfg = "[General]\nUnlock=1\n[Config]\nstart=0\n[Xy]\nx1=100\nx2=500\ny1=100\ny2=400\n";
+    const std::string note = "; a note another tool left here, line after line after line\n";
+    while (cfg.size() < 10u * 1024 * 1024) cfg += note;
+    f.folder.write(L"Veltrum.cfg", cfg);
+    const FILETIME old = ageFile(f.folder.file(L"Veltrum.cfg"));
+
+    RunningProgram p(f.folder);
+    ASSERT_TRUE(iconShown(p));
+    // The file's rectangle is the one the lock uses.
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
+        << "clip " << clipRect();
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+
+    const auto now = f.folder.read(L"Veltrum.cfg");
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->size(), cfg.size());
+    EXPECT_TRUE(*now == cfg) << "the file was rewritten";
+    EXPECT_TRUE(sameTime(writeTime(f.folder.file(L"Veltrum.cfg")), old));
+}
+
+TEST(FaultsE2E, ABinarySettingsFileReadsAsDefaultsAndIsNotRewritten) {
+    FaultFolder f(L"veltrum-binary-settings");
+    // Bytes of no text encoding: NULs, stray UTF-8 continuations, control characters.
+    std::string bin;
+    uint32_t x = 12345;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        x = x * 1103515245u + 12345u;
+        bin += static_cast<char>(x >> 24);
+    }
+    f.folder.write(L"Veltrum.set", bin);
+    const FILETIME old = ageFile(f.folder.file(L"Veltrum.set"));
+
+    RunningProgram p(f.folder);
+    // [Display] DisplayOptions reads as its default: the unlock hint shows, as on a first start.
+    HWND hint = p.waitWindow(kHintCaption, 20000);
+    ASSERT_NE(hint, nullptr);
+    // Closed from its title bar: the hint stores nothing (its OK would store the box).
+    PostMessageW(hint, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(iconShown(p));
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));  // the default mode: monitor 1, the whole screen
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(p.running());
+
+    EXPECT_TRUE(f.folder.read(L"Veltrum.set") == bin) << "the file was rewritten";
+    EXPECT_TRUE(sameTime(writeTime(f.folder.file(L"Veltrum.set")), old));
+}
+
+TEST(FaultsE2E, TwoCopiesStartedAtTheSameMomentLeaveExactlyOneRunning) {
+    FaultFolder f(L"veltrum-two-at-once");
+    // The first copy puts Veltrum.exe in the folder; the second starts the same file at once.
+    RunningProgram a(f.folder);
+    RunningProgram b(f.folder);
+    ASSERT_TRUE(a.pid() != 0 && b.pid() != 0);
+    EXPECT_TRUE(waitFor([&] { return a.running() + b.running() == 1; }, 20000))
+        << "running: " << a.running() << b.running();
+    RunningProgram& left = a.running() ? a : b;
+    EXPECT_TRUE(iconShown(left));
+    EXPECT_EQ(a.running() + b.running(), 1);
+    // The one left answers: its lock works.
+    ASSERT_TRUE(left.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+    ASSERT_TRUE(left.pickMenuItem(kLockItem));
+}
+
+TEST(FaultsE2E, TheShellRestartingDuringALockGetsTheIconBackAndTheLockHolds) {
+    FaultFolder f(L"veltrum-shell-restart");
+    f.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+    RunningProgram p(f.folder);
+    ASSERT_TRUE(iconShown(p));
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
+
+    // The shell goes away with every icon and comes back: it broadcasts "TaskbarCreated".
+    p.dropTrayIcon();
+    ASSERT_FALSE(p.trayIconPresent());
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
+    EXPECT_TRUE(waitFor([&] { return p.trayIconPresent(); }));
+    EXPECT_EQ(clipRect(), (Rect{100, 100, 500, 400}));
+    // Another program drops the clip meanwhile: the lock still puts it back.
+    ClipCursor(nullptr);
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
+    // And the menu from the new icon ends it.
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+}
+
+// A window of the driver's own on a thread that takes its messages until told to hang.
+class StallingWindow {
+public:
+    StallingWindow(const wchar_t* title, Rect r) {
+        thread_ = std::thread([=, this] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"VeltrumE2eStalling";
+            RegisterClassExW(&wc);
+            HWND h = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, r.left,
+                                     r.top, r.width(), r.height(), nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+            ShowWindow(h, SW_SHOWNOACTIVATE);
+            hwnd_ = h;
+            HANDLE events[] = {stop_, hang_};
+            MSG m;
+            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT &&
+                   WaitForSingleObject(hang_, 0) == WAIT_TIMEOUT) {
+                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+                MsgWaitForMultipleObjects(2, events, FALSE, 50, QS_ALLINPUT);
+            }
+            WaitForSingleObject(stop_, INFINITE);  // hung: takes no message meanwhile
+            DestroyWindow(h);
+        });
+        while (!hwnd_) Sleep(1);
+    }
+    ~StallingWindow() {
+        SetEvent(stop_);
+        thread_.join();
+        CloseHandle(stop_);
+        CloseHandle(hang_);
+    }
+    void hang() { SetEvent(hang_); }
+    HWND hwnd() const { return hwnd_; }
+    Rect rect() const {
+        RECT r{};
+        GetWindowRect(hwnd_, &r);
+        return {r.left, r.top, r.right, r.bottom};
+    }
+
+private:
+    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hang_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<HWND> hwnd_{nullptr};
+    std::thread thread_;
+};
+
+// The visible top-level windows of a process with this caption.
+std::vector<HWND> shownWindows(DWORD pid, const std::wstring& caption) {
+    struct Search {
+        DWORD pid;
+        const std::wstring* caption;
+        std::vector<HWND> found;
+    } s{pid, &caption, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            wchar_t text[256] = {};
+            GetWindowTextW(h, text, 256);
+            if (owner == search.pid && IsWindowVisible(h) && *search.caption == text) {
+                search.found.push_back(h);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// Options, "选择应用", the first row of the picker, "Windows应用", OK, then lock from the menu.
+testing::AssertionResult lockToFirstListedWindow(RunningProgram& p) {
+    const auto failed = [](const char* step) { return testing::AssertionFailure() << step; };
+    if (!p.pickMenuItem(kOptionsItem)) return failed("the options item");
+    HWND dialog = p.waitWindow(kOptionsCaption);
+    HWND choose = dialog ? childWithText(dialog, L"选择应用") : nullptr;
+    if (!choose) return failed("the options dialog");
+    PostMessageW(choose, BM_CLICK, 0, 0);
+    HWND picker = nullptr;
+    waitFor([&] {
+        for (HWND h : shownWindows(p.pid(), kOptionsCaption)) {
+            if (h != dialog) picker = h;
+        }
+        return picker != nullptr;
+    });
+    if (!picker || !waitFor([&] {
+            HWND close = childWithText(picker, L"关闭");
+            return close && IsWindowVisible(close);
+        })) {
+        return failed("the picker");
+    }
+    Sleep(200);
+    POINT row{300, 33 + 30};  // the first row's body
+    ClientToScreen(picker, &row);
+    mouseMove({row.x, row.y});
+    mouseButton(true);
+    mouseButton(false);
+    if (!waitFor([&] { return !IsWindowVisible(picker); })) return failed("the click on the row");
+    HWND rb3 = childWithText(dialog, L"Windows应用");
+    HWND ok = childWithText(dialog, L"确定");
+    if (!rb3 || !ok) return failed("the mode's button");
+    SendMessageW(rb3, BM_CLICK, 0, 0);
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    if (!waitFor([&] { return !IsWindowVisible(dialog); })) return failed("OK");
+    if (!p.pickMenuItem(kLockItem)) return failed("the lock item");
+    return testing::AssertionSuccess();
+}
+
+TEST(FaultsE2E, TheSessionLockedDuringALockFreesTheCursorUntilItIsUnlocked) {
+    FaultFolder f(L"veltrum-session-lock");
+    f.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+    RunningProgram p(f.folder);
+    ASSERT_TRUE(iconShown(p));
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
+
+    // Wine never locks a session: the system's notice is sent as the system sends it.
+    const DWORD session = WTSGetActiveConsoleSessionId();
+    SendMessageW(p.trayHost(), WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, session);
+    EXPECT_EQ(clipRect(), virtualScreen()) << "the cursor is free on the lock screen";
+    Sleep(500);  // several ticks of the lock meanwhile
+    EXPECT_EQ(clipRect(), virtualScreen()) << "a tick confined the cursor on the lock screen";
+
+    SendMessageW(p.trayHost(), WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, session);
+    EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
+        << "clip " << clipRect();
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
+}
+
+TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpens) {
+    // ")" sorts before digits and letters: the first row.
+    StallingWindow target(L")) stalling target", Rect{300, 200, 900, 650});
+    FaultFolder f(L"veltrum-target-hangs");
+    RunningProgram p(f.folder);
+    ASSERT_TRUE(iconShown(p));
+    ASSERT_TRUE(lockToFirstListedWindow(p));
+    const Rect held = target.rect();
+    ASSERT_TRUE(waitFor([&] { return clipRect() == held; })) << "clip " << clipRect();
+
+    target.hang();
+    Sleep(300);  // several ticks with the target taking no message
+    ClipCursor(nullptr);  // and another program drops the clip meanwhile
+    EXPECT_TRUE(waitFor([&] { return clipRect() == held; })) << "clip " << clipRect();
+    EXPECT_TRUE(p.running());
+
+    // The program still answers: its menu opens, and its lock item ends the lock.
+    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+}
+
+// Many visible windows of the driver's own, on a thread that keeps taking their messages.
+class ManyWindows {
+public:
+    explicit ManyWindows(int count) {
+        thread_ = std::thread([=, this] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"VeltrumE2eMany";
+            RegisterClassExW(&wc);
+            std::vector<HWND> windows;
+            for (int i = 0; i < count; ++i) {
+                const std::wstring title = L"many " + std::to_wstring(i);
+                HWND h = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, title.c_str(),
+                                         WS_OVERLAPPED | WS_CAPTION, 700 + i % 50, 500 + i % 40,
+                                         160, 90, nullptr, nullptr, wc.hInstance, nullptr);
+                ShowWindow(h, SW_SHOWNOACTIVATE);
+                windows.push_back(h);
+            }
+            created_ = static_cast<int>(windows.size());
+            MSG m;
+            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT) {
+                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+                MsgWaitForMultipleObjects(1, &stop_, FALSE, 50, QS_ALLINPUT);
+            }
+            for (HWND h : windows) DestroyWindow(h);
+        });
+        while (created_ < 0) Sleep(10);
+    }
+    ~ManyWindows() {
+        SetEvent(stop_);
+        thread_.join();
+        CloseHandle(stop_);
+    }
+    int created() const { return created_; }
+
+private:
+    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> created_{-1};
+    std::thread thread_;
+};
+
+TEST(FaultsE2E, SixHundredVisibleWindowsStillLetThePickerBuildItsListAndAnswer) {
+    ManyWindows many(600);
+    ASSERT_EQ(many.created(), 600);
+    FaultFolder f(L"veltrum-many-windows");
+    RunningProgram p(f.folder);
+    ASSERT_TRUE(iconShown(p));
+    ASSERT_TRUE(p.pickMenuItem(kOptionsItem));
+    HWND dialog = p.waitWindow(kOptionsCaption);
+    ASSERT_NE(dialog, nullptr);
+    HWND choose = childWithText(dialog, L"选择应用");
+    ASSERT_NE(choose, nullptr);
+    PostMessageW(choose, BM_CLICK, 0, 0);
+    HWND picker = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (HWND h : shownWindows(p.pid(), kOptionsCaption)) {
+                if (h != dialog) picker = h;
+            }
+            return picker != nullptr;
+        },
+        20000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            HWND close = childWithText(picker, L"关闭");
+            return close && IsWindowVisible(close);
+        },
+        20000))
+        << "the list is built";
+    // Which 501 of them are listed is the window table's own test; here the program answers.
+
+    // It still answers: Esc, pressed again if need be, closes it.
+    EXPECT_TRUE(waitFor([&] {
+        postKey(picker, VK_ESCAPE);
+        Sleep(100);
+        return !IsWindowVisible(picker);
+    })) << "Esc closes it";
+    EXPECT_TRUE(p.running());
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
