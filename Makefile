@@ -34,6 +34,7 @@ test: native win
 	@status=0; \
 	echo "== include directions"; tools/check-includes src || status=1; tests/includes/run || status=1; \
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
+	echo "== fuzz corpora"; tools/fuzz-replay build/native/fuzz || status=1; \
 	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
