@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: all test run bench clean bootstrap native win test-native test-win
+.PHONY: all test run bench clean bootstrap native win test-native test-win fuzz
 
 all: native win
 
@@ -50,6 +50,15 @@ bench: native win
 	@echo "== the program under Wine"
 	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
+
+# Each fuzz target under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang) for
+# FUZZ_SECONDS, from its seed corpus: runs, coverage and crashes per target.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@tools/bootstrap fuzz
+	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build/fuzz -j$(JOBS) -- --no-print-directory
+	@tools/fuzz-run build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
