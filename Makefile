@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: all test run bench clean bootstrap native native-sanitize win test-native test-win
+.PHONY: all test run bench clean bootstrap native native-sanitize win test-native test-win fuzz
 
 all: native win
 
@@ -43,6 +43,7 @@ test: native native-sanitize win
 	echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"; \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/native-sanitize/veltrum_tests --gtest_brief=1 || status=1; \
+	echo "== fuzz corpora"; tools/fuzz-replay build/native/fuzz || status=1; \
 	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
@@ -58,6 +59,15 @@ bench: native win
 	@echo "== the program under Wine"
 	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
+
+# Each fuzz target under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang) for
+# FUZZ_SECONDS, from its seed corpus: runs, coverage and crashes per target.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@tools/bootstrap fuzz
+	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build/fuzz -j$(JOBS) -- --no-print-directory
+	@tools/fuzz-run build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -14,3 +14,13 @@ file(GLOB VELTRUM_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 add_executable(veltrum_bench ${VELTRUM_BENCHES})
 target_link_libraries(veltrum_bench PRIVATE veltrum_testsupport benchmark::benchmark benchmark::benchmark_main)
 target_compile_options(veltrum_bench PRIVATE ${VELTRUM_WARNINGS})
+
+# The fuzz targets built with the host compiler, each with a main that replays its corpus
+# (make test): fuzz/replay_<target> FILE-OR-FOLDER...
+include(${CMAKE_SOURCE_DIR}/fuzz/targets.cmake)
+foreach(target ${VELTRUM_FUZZ_TARGETS})
+  add_executable(replay_${target} ${CMAKE_SOURCE_DIR}/fuzz/${target}.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(replay_${target} PRIVATE veltrum_testsupport)
+  target_compile_options(replay_${target} PRIVATE ${VELTRUM_WARNINGS})
+  set_target_properties(replay_${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endforeach()

@@ -366,7 +366,11 @@ IniDocument IniFile::load() const {
     for (const auto& [bom, encoding] : {std::pair{kUtf16LeBom, TextEncoding::Utf16Le},
                                         std::pair{kUtf16BeBom, TextEncoding::Utf16Be}}) {
         if (!bytes.starts_with(bom)) continue;
-        IniDocument doc(utf8FromUtf16(bytes.substr(bom.size()), encoding == TextEncoding::Utf16Be));
+        const std::string text =
+            utf8FromUtf16(bytes.substr(bom.size()), encoding == TextEncoding::Utf16Be);
+        // The file's mark is gone already: a U+FEFF after it is a character of the text, which
+        // the document would otherwise take for a mark of its own and drop at every save.
+        IniDocument doc(text.starts_with(kBom) ? concat({kBom, text}) : text);
         doc.setEncoding(encoding);
         return doc;
     }

@@ -240,6 +240,24 @@ TEST(HandEditedSettings, ALineBreakInANameOrValueIsRefusedAndWritesNothing) {
     EXPECT_EQ(files.files.count(kSet), 0u);
 }
 
+
+TEST(SettingsEncodings, AUtf16FileStartingWithAZeroWidthSpaceKeepsItThroughEverySave) {
+    // U+FEFF right after the file's mark is text, not a second mark.
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        const std::string before = mark + utf16(u"\uFEFF\uFEFF; notes\r\n[Config]\r\nstart=0\r\n", bigEndian);
+        const std::string after = mark + utf16(u"\uFEFF\uFEFF; notes\r\n[Config]\r\nstart=1\r\n", bigEndian);
+        MemoryFiles files;
+        files.files[kCfg] = before;
+        CfgFile cfg(files, kDir);
+        cfg.writeStart(1);
+        EXPECT_EQ(files.files[kCfg], after);
+        cfg.writeStart(1);
+        EXPECT_EQ(files.files[kCfg], after);
+    }
+}
+
 }  // namespace
 }  // namespace veltrum
 
