@@ -61,13 +61,14 @@ bench: native win
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
 
 # Each fuzz target under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang) for
-# FUZZ_SECONDS, from its seed corpus: runs, coverage and crashes per target.
+# FUZZ_SECONDS (or until FUZZ_RUNS executions, when given), from its seed corpus: runs, coverage
+# and crashes per target. FUZZ_TARGETS picks some of them.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@tools/bootstrap fuzz
 	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build/fuzz -j$(JOBS) -- --no-print-directory
-	@tools/fuzz-run build/fuzz $(FUZZ_SECONDS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) tools/fuzz-run build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build
