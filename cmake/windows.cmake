@@ -99,7 +99,7 @@ target_link_options(veltrum_gallery PRIVATE -municode)
 set_target_properties(veltrum_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # End-to-end: a driver that runs the real Veltrum.exe from outside, and the screenshot tour.
-add_library(veltrum_e2e_driver STATIC tests/e2e/driver.cpp)
+add_library(veltrum_e2e_driver STATIC tests/e2e/driver.cpp tests/e2e/picker_steps.cpp)
 target_include_directories(veltrum_e2e_driver PUBLIC src tests)
 target_compile_definitions(veltrum_e2e_driver PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_link_libraries(veltrum_e2e_driver PUBLIC shell32 user32 gdi32 advapi32)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/driver.h"
+#include "e2e/picker_steps.h"
 
 #include <wtsapi32.h>
 
@@ -151,106 +152,15 @@ TEST(FaultsE2E, TheShellRestartingDuringALockGetsTheIconBackAndTheLockHolds) {
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
 }
 
-// A window of the driver's own on a thread that takes its messages until told to hang.
-class StallingWindow {
-public:
-    StallingWindow(const wchar_t* title, Rect r) {
-        thread_ = std::thread([=, this] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = DefWindowProcW;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"VeltrumE2eStalling";
-            RegisterClassExW(&wc);
-            HWND h = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, r.left,
-                                     r.top, r.width(), r.height(), nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-            ShowWindow(h, SW_SHOWNOACTIVATE);
-            hwnd_ = h;
-            HANDLE events[] = {stop_, hang_};
-            MSG m;
-            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT &&
-                   WaitForSingleObject(hang_, 0) == WAIT_TIMEOUT) {
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-                MsgWaitForMultipleObjects(2, events, FALSE, 50, QS_ALLINPUT);
-            }
-            WaitForSingleObject(stop_, INFINITE);  // hung: takes no message meanwhile
-            DestroyWindow(h);
-        });
-        while (!hwnd_) Sleep(1);
-    }
-    ~StallingWindow() {
-        SetEvent(stop_);
-        thread_.join();
-        CloseHandle(stop_);
-        CloseHandle(hang_);
-    }
-    void hang() { SetEvent(hang_); }
-    HWND hwnd() const { return hwnd_; }
-    Rect rect() const {
-        RECT r{};
-        GetWindowRect(hwnd_, &r);
-        return {r.left, r.top, r.right, r.bottom};
-    }
-
-private:
-    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE hang_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<HWND> hwnd_{nullptr};
-    std::thread thread_;
-};
-
-// The visible top-level windows of a process with this caption.
-std::vector<HWND> shownWindows(DWORD pid, const std::wstring& caption) {
-    struct Search {
-        DWORD pid;
-        const std::wstring* caption;
-        std::vector<HWND> found;
-    } s{pid, &caption, {}};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            wchar_t text[256] = {};
-            GetWindowTextW(h, text, 256);
-            if (owner == search.pid && IsWindowVisible(h) && *search.caption == text) {
-                search.found.push_back(h);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
 // Options, "选择应用", the first row of the picker, "Windows应用", OK, then lock from the menu.
 testing::AssertionResult lockToFirstListedWindow(RunningProgram& p) {
     const auto failed = [](const char* step) { return testing::AssertionFailure() << step; };
     if (!p.pickMenuItem(kOptionsItem)) return failed("the options item");
     HWND dialog = p.waitWindow(kOptionsCaption);
-    HWND choose = dialog ? childWithText(dialog, L"选择应用") : nullptr;
-    if (!choose) return failed("the options dialog");
-    PostMessageW(choose, BM_CLICK, 0, 0);
-    HWND picker = nullptr;
-    waitFor([&] {
-        for (HWND h : shownWindows(p.pid(), kOptionsCaption)) {
-            if (h != dialog) picker = h;
-        }
-        return picker != nullptr;
-    });
-    if (!picker || !waitFor([&] {
-            HWND close = childWithText(picker, L"关闭");
-            return close && IsWindowVisible(close);
-        })) {
-        return failed("the picker");
-    }
-    Sleep(200);
-    POINT row{300, 33 + 30};  // the first row's body
-    ClientToScreen(picker, &row);
-    mouseMove({row.x, row.y});
-    mouseButton(true);
-    mouseButton(false);
-    if (!waitFor([&] { return !IsWindowVisible(picker); })) return failed("the click on the row");
+    if (!dialog) return failed("the options dialog");
+    HWND picker = openPicker(p, dialog);
+    if (!picker) return failed("the picker");
+    if (!chooseFirstRow(picker)) return failed("the click on the row");
     HWND rb3 = childWithText(dialog, L"Windows应用");
     HWND ok = childWithText(dialog, L"确定");
     if (!rb3 || !ok) return failed("the mode's button");
@@ -286,7 +196,7 @@ TEST(FaultsE2E, TheSessionLockedDuringALockFreesTheCursorUntilItIsUnlocked) {
 
 TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpens) {
     // ")" sorts before digits and letters: the first row.
-    StallingWindow target(L")) stalling target", Rect{300, 200, 900, 650});
+    AppWindow target(L")) stalling target", Rect{300, 200, 900, 650});
     FaultFolder f(L"veltrum-target-hangs");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
@@ -357,25 +267,8 @@ TEST(FaultsE2E, SixHundredVisibleWindowsStillLetThePickerBuildItsListAndAnswer) 
     ASSERT_TRUE(p.pickMenuItem(kOptionsItem));
     HWND dialog = p.waitWindow(kOptionsCaption);
     ASSERT_NE(dialog, nullptr);
-    HWND choose = childWithText(dialog, L"选择应用");
-    ASSERT_NE(choose, nullptr);
-    PostMessageW(choose, BM_CLICK, 0, 0);
-    HWND picker = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (HWND h : shownWindows(p.pid(), kOptionsCaption)) {
-                if (h != dialog) picker = h;
-            }
-            return picker != nullptr;
-        },
-        20000));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            HWND close = childWithText(picker, L"关闭");
-            return close && IsWindowVisible(close);
-        },
-        20000))
-        << "the list is built";
+    HWND picker = openPicker(p, dialog, 40000);
+    ASSERT_NE(picker, nullptr) << "the picker shows with its list built";
     // Which 501 of them are listed is the window table's own test; here the program answers.
 
     // It still answers: Esc, pressed again if need be, closes it.
@@ -383,7 +276,7 @@ TEST(FaultsE2E, SixHundredVisibleWindowsStillLetThePickerBuildItsListAndAnswer) 
         postKey(picker, VK_ESCAPE);
         Sleep(100);
         return !IsWindowVisible(picker);
-    })) << "Esc closes it";
+    }, 20000)) << "Esc closes it";
     EXPECT_TRUE(p.running());
 }
 

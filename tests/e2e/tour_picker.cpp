@@ -3,6 +3,8 @@
 // in the options dialog.
 #include "e2e/tour_picker.h"
 
+#include "e2e/picker_steps.h"
+
 #include <atomic>
 #include <thread>
 
@@ -55,27 +57,6 @@ private:
     std::thread thread_;
 };
 
-// The program's visible window with the caption that is not `other`.
-HWND otherWindow(const RunningProgram& program, HWND other) {
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(h, &pid);
-        if (pid != program.pid() || h == other || !IsWindowVisible(h)) continue;
-        wchar_t text[64] = {};
-        GetWindowTextW(h, text, 64);
-        if (std::wstring(text) == kCaption) return h;
-    }
-    return nullptr;
-}
-
-void clickClient(HWND w, veltrum::Point p) {
-    POINT s{p.x, p.y};
-    ClientToScreen(w, &s);
-    mouseMove({s.x, s.y});
-    mouseButton(true);
-    mouseButton(false);
-}
-
 }  // namespace
 
 void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
@@ -83,16 +64,7 @@ void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
     program.pickMenuItem(3);  // the options
     HWND dialog = program.waitWindow(kCaption);
     if (!dialog) return;
-    HWND select = childWithText(dialog, L"选择应用");
-    if (!select) return;
-    PostMessageW(select, BM_CLICK, 0, 0);
-    HWND picker = nullptr;
-    waitFor([&] {
-        picker = otherWindow(program, dialog);
-        if (!picker) return false;
-        HWND close = childWithText(picker, L"关闭");
-        return close && IsWindowVisible(close);
-    });
+    HWND picker = openPicker(program, dialog);
     if (!picker) return;
     shot(L"picker");
 
@@ -101,8 +73,7 @@ void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
     shot(L"picker-locate");
     Sleep(1200);
 
-    clickClient(picker, {300, 33 + 30});  // the first row: chosen
-    waitFor([&] { return !IsWindowVisible(picker); });
+    chooseFirstRow(picker);
     Sleep(300);
     shot(L"options-application");
     PostMessageW(dialog, WM_CLOSE, 0, 0);

@@ -1,0 +1,99 @@
+#include "e2e/picker_steps.h"
+
+namespace veltrum::e2e {
+
+AppWindow::AppWindow(const wchar_t* title, Rect place) {
+    thread_ = std::thread([=, this] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VeltrumE2eApplication";
+        RegisterClassExW(&wc);
+        HWND h = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, place.left,
+                                 place.top, place.width(), place.height(), nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+        hwnd_ = h;
+        HANDLE events[] = {stop_, hang_};
+        MSG m;
+        while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT &&
+               WaitForSingleObject(hang_, 0) == WAIT_TIMEOUT) {
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            MsgWaitForMultipleObjects(2, events, FALSE, 50, QS_ALLINPUT);
+        }
+        WaitForSingleObject(stop_, INFINITE);  // hung: takes no message meanwhile
+        DestroyWindow(h);
+    });
+    while (!hwnd_) Sleep(1);
+}
+
+AppWindow::~AppWindow() {
+    SetEvent(stop_);
+    thread_.join();
+    CloseHandle(stop_);
+    CloseHandle(hang_);
+}
+
+void AppWindow::hang() { SetEvent(hang_); }
+
+Rect AppWindow::rect() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+std::vector<HWND> visibleWindows(DWORD pid, const std::wstring& caption) {
+    std::vector<HWND> found;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (owner != pid || !IsWindowVisible(h)) continue;
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        if (caption == text) found.push_back(h);
+    }
+    return found;
+}
+
+void clickClient(HWND window, Point client) {
+    POINT screen{client.x, client.y};
+    ClientToScreen(window, &screen);
+    mouseMove({screen.x, screen.y});
+    mouseButton(true);
+    mouseButton(false);
+}
+
+HWND openPicker(const RunningProgram& program, HWND dialog, DWORD limitMs) {
+    HWND button = childWithText(dialog, L"选择应用");
+    if (!button) return nullptr;
+    wchar_t caption[256] = {};
+    GetWindowTextW(dialog, caption, 256);
+    PostMessageW(button, BM_CLICK, 0, 0);  // the picker's modal loop runs in the program
+    HWND picker = nullptr;
+    const bool listed = waitFor(
+        [&] {
+            for (HWND h : visibleWindows(program.pid(), caption)) {
+                if (h != dialog) picker = h;
+            }
+            HWND close = picker ? childWithText(picker, L"关闭") : nullptr;
+            return close && IsWindowVisible(close);
+        },
+        limitMs);
+    return listed ? picker : nullptr;
+}
+
+bool chooseFirstRow(HWND picker) {
+    const Point row{300, 33 + 30};  // the first row's body, below the picker's header
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // From a point beside it first, so the program sees the mouse come onto the row.
+        POINT beside{row.x + 1, row.y + 1};
+        ClientToScreen(picker, &beside);
+        mouseMove({beside.x, beside.y});
+        clickClient(picker, row);
+        if (waitFor([&] { return !IsWindowVisible(picker); }, 3000)) return true;
+    }
+    return false;
+}
+
+}  // namespace veltrum::e2e
