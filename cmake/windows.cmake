@@ -116,6 +116,7 @@ target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
 target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
+target_sources(veltrum_e2e PRIVATE tests/e2e/display_change_e2e_test.cpp)
 
 add_executable(veltrum_tour tests/e2e/tour_main.cpp tests/e2e/tour_picker.cpp)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_icon)
