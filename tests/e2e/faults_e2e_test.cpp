@@ -196,7 +196,7 @@ TEST(FaultsE2E, TheSessionLockedDuringALockFreesTheCursorUntilItIsUnlocked) {
 
 TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpens) {
     // ")" sorts before digits and letters: the first row.
-    AppWindow target(L")) stalling target", Rect{300, 200, 900, 650});
+    AppWindows target(L")) stalling target", Rect{300, 200, 900, 650});
     FaultFolder f(L"veltrum-target-hangs");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
@@ -215,52 +215,19 @@ TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpen
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
 }
 
-// Many visible windows of the driver's own, on a thread that keeps taking their messages.
-class ManyWindows {
-public:
-    explicit ManyWindows(int count) {
-        thread_ = std::thread([=, this] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = DefWindowProcW;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"VeltrumE2eMany";
-            RegisterClassExW(&wc);
-            std::vector<HWND> windows;
-            for (int i = 0; i < count; ++i) {
-                const std::wstring title = L"many " + std::to_wstring(i);
-                HWND h = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, title.c_str(),
-                                         WS_OVERLAPPED | WS_CAPTION, 700 + i % 50, 500 + i % 40,
-                                         160, 90, nullptr, nullptr, wc.hInstance, nullptr);
-                ShowWindow(h, SW_SHOWNOACTIVATE);
-                windows.push_back(h);
-            }
-            created_ = static_cast<int>(windows.size());
-            MSG m;
-            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT) {
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-                MsgWaitForMultipleObjects(1, &stop_, FALSE, 50, QS_ALLINPUT);
-            }
-            for (HWND h : windows) DestroyWindow(h);
-        });
-        while (created_ < 0) Sleep(10);
+// Many visible windows of the driver's own, each with its own title.
+std::vector<AppWindows::Place> manyPlaces(int count) {
+    std::vector<AppWindows::Place> places;
+    for (int i = 0; i < count; ++i) {
+        const int x = 700 + i % 50, y = 500 + i % 40;
+        places.push_back({L"many " + std::to_wstring(i), Rect{x, y, x + 160, y + 90}});
     }
-    ~ManyWindows() {
-        SetEvent(stop_);
-        thread_.join();
-        CloseHandle(stop_);
-    }
-    int created() const { return created_; }
-
-private:
-    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<int> created_{-1};
-    std::thread thread_;
-};
+    return places;
+}
 
 TEST(FaultsE2E, SixHundredVisibleWindowsStillLetThePickerBuildItsListAndAnswer) {
-    ManyWindows many(600);
-    ASSERT_EQ(many.created(), 600);
+    AppWindows many(manyPlaces(600));
+    ASSERT_EQ(many.count(), 600);
     FaultFolder f(L"veltrum-many-windows");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));

@@ -38,7 +38,7 @@ struct PickerFolder {
 
 TEST(PickerE2E, LockToAWindowChosenInThePickerFollowsItAndEndsWhenItCloses) {
     // ")" sorts before digits and letters: the first row.
-    auto target = std::make_unique<AppWindow>(L")) picker target", Rect{300, 200, 900, 650});
+    auto target = std::make_unique<AppWindows>(L")) picker target", Rect{300, 200, 900, 650});
     PickerFolder s(L"veltrum-picker");
     ASSERT_TRUE(s.ready());
     HWND dialog = s.openOptions();
@@ -69,9 +69,9 @@ TEST(PickerE2E, LockToAWindowChosenInThePickerFollowsItAndEndsWhenItCloses) {
 }
 
 TEST(PickerE2E, AHungWindowDoesNotKeepTheListFromOpening) {
-    AppWindow hung(L")) hung target", Rect{100, 100, 500, 400});
+    AppWindows hung(L")) hung target", Rect{100, 100, 500, 400});
     hung.hang();
-    AppWindow fine(L")) fine target", Rect{150, 150, 550, 450});
+    AppWindows fine(L")) fine target", Rect{150, 150, 550, 450});
     PickerFolder s(L"veltrum-picker-hung");
     ASSERT_TRUE(s.ready());
     HWND dialog = s.openOptions();

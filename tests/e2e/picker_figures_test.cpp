@@ -11,56 +11,24 @@
 #include <vector>
 
 #include "e2e/driver.h"
+#include "e2e/picker_steps.h"
 
 namespace veltrum::e2e {
 namespace {
 
 constexpr wchar_t kCaption[] = L"Nardeko工具";
 
-// n windows of the driver on a thread that keeps taking messages.
-class ManyWindows {
-public:
-    explicit ManyWindows(int n) {
-        thread_ = std::thread([this, n] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = DefWindowProcW;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"VeltrumFigureWindow";
-            RegisterClassExW(&wc);
-            std::vector<HWND> windows;
-            for (int i = 0; i < n; ++i) {
-                const std::wstring title = L"Figure window " + std::to_wstring(i);
-                HWND h = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                         20 + i * 5, 20 + i * 3, 400, 300, nullptr, nullptr,
-                                         wc.hInstance, nullptr);
-                ShowWindow(h, SW_SHOWNOACTIVATE);
-                windows.push_back(h);
-            }
-            ready_ = true;
-            MSG m;
-            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT) {
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-                MsgWaitForMultipleObjects(1, &stop_, FALSE, 50, QS_ALLINPUT);
-            }
-            for (HWND h : windows) DestroyWindow(h);
-        });
-        while (!ready_) Sleep(1);
+std::vector<AppWindows::Place> figureWindows(int n) {
+    std::vector<AppWindows::Place> places;
+    for (int i = 0; i < n; ++i) {
+        places.push_back({L"Figure window " + std::to_wstring(i),
+                          Rect{20 + i * 5, 20 + i * 3, 420 + i * 5, 320 + i * 3}});
     }
-    ~ManyWindows() {
-        SetEvent(stop_);
-        thread_.join();
-        CloseHandle(stop_);
-    }
-
-private:
-    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<bool> ready_{false};
-    std::thread thread_;
-};
+    return places;
+}
 
 TEST(Figures, PickerOpensWithAHundredWindows) {
-    ManyWindows windows(100);
+    AppWindows windows(figureWindows(100));
     ScratchFolder folder(L"veltrum-picker-figures");
     folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
     folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");

@@ -2,19 +2,23 @@
 
 namespace veltrum::e2e {
 
-AppWindow::AppWindow(const wchar_t* title, Rect place) {
-    thread_ = std::thread([=, this] {
+AppWindows::AppWindows(std::vector<Place> windows) {
+    thread_ = std::thread([this, windows = std::move(windows)] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = CreateSolidBrush(RGB(250, 250, 245));
         wc.lpszClassName = L"VeltrumE2eApplication";
         RegisterClassExW(&wc);
-        HWND h = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, place.left,
-                                 place.top, place.width(), place.height(), nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        ShowWindow(h, SW_SHOWNOACTIVATE);
-        hwnd_ = h;
+        for (const Place& w : windows) {
+            HWND h = CreateWindowExW(0, wc.lpszClassName, w.title.c_str(), WS_OVERLAPPEDWINDOW,
+                                     w.rect.left, w.rect.top, w.rect.width(), w.rect.height(),
+                                     nullptr, nullptr, wc.hInstance, nullptr);
+            ShowWindow(h, SW_SHOWNOACTIVATE);
+            hwnds_.push_back(h);
+        }
+        ready_ = true;
         HANDLE events[] = {stop_, hang_};
         MSG m;
         while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT &&
@@ -23,23 +27,23 @@ AppWindow::AppWindow(const wchar_t* title, Rect place) {
             MsgWaitForMultipleObjects(2, events, FALSE, 50, QS_ALLINPUT);
         }
         WaitForSingleObject(stop_, INFINITE);  // hung: takes no message meanwhile
-        DestroyWindow(h);
+        for (HWND h : hwnds_) DestroyWindow(h);
     });
-    while (!hwnd_) Sleep(1);
+    while (!ready_) Sleep(1);
 }
 
-AppWindow::~AppWindow() {
+AppWindows::~AppWindows() {
     SetEvent(stop_);
     thread_.join();
     CloseHandle(stop_);
     CloseHandle(hang_);
 }
 
-void AppWindow::hang() { SetEvent(hang_); }
+void AppWindows::hang() { SetEvent(hang_); }
 
-Rect AppWindow::rect() const {
+Rect AppWindows::rect(int i) const {
     RECT r{};
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(hwnds_[i], &r);
     return {r.left, r.top, r.right, r.bottom};
 }
 

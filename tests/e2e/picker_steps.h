@@ -14,23 +14,31 @@
 
 namespace veltrum::e2e {
 
-// An application window of the driver's own, on a thread that takes its messages until hang()
-// is called: from then on it takes none (a program stuck in a long computation) until the end.
-class AppWindow {
+// Application windows of the driver's own, made and shown on one thread that takes their
+// messages until hang() is called: from then on it takes none (a program stuck in a long
+// computation) until the end, when they are destroyed.
+class AppWindows {
 public:
-    AppWindow(const wchar_t* title, Rect place);
-    ~AppWindow();
-    AppWindow(const AppWindow&) = delete;
-    AppWindow& operator=(const AppWindow&) = delete;
+    struct Place {
+        std::wstring title;
+        Rect rect;
+    };
+    explicit AppWindows(std::vector<Place> windows);
+    AppWindows(const wchar_t* title, Rect rect) : AppWindows({{title, rect}}) {}
+    ~AppWindows();
+    AppWindows(const AppWindows&) = delete;
+    AppWindows& operator=(const AppWindows&) = delete;
 
     void hang();
-    HWND hwnd() const { return hwnd_; }
-    Rect rect() const;
+    int count() const { return static_cast<int>(hwnds_.size()); }
+    HWND hwnd(int i = 0) const { return hwnds_[i]; }
+    Rect rect(int i = 0) const;
 
 private:
     HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE hang_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<HWND> hwnd_{nullptr};
+    std::vector<HWND> hwnds_;
+    std::atomic<bool> ready_{false};
     std::thread thread_;
 };
 

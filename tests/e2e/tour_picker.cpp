@@ -14,53 +14,11 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Nardeko工具";
 
-// Application windows on a thread that keeps taking messages, for as long as the tour needs.
-class TourWindows {
-public:
-    TourWindows() {
-        thread_ = std::thread([this] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = DefWindowProcW;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.hbrBackground = CreateSolidBrush(RGB(250, 250, 245));
-            wc.lpszClassName = L"VeltrumTourApplication";
-            RegisterClassExW(&wc);
-            HWND a = CreateWindowExW(0, wc.lpszClassName, L"Quarterly report - Editor",
-                                     WS_OVERLAPPEDWINDOW, 120, 420, 700, 450, nullptr, nullptr,
-                                     wc.hInstance, nullptr);
-            HWND b = CreateWindowExW(0, wc.lpszClassName, L"Budget 2027 - Sheets",
-                                     WS_OVERLAPPEDWINDOW, 1000, 160, 760, 520, nullptr, nullptr,
-                                     wc.hInstance, nullptr);
-            ShowWindow(a, SW_SHOWNOACTIVATE);
-            ShowWindow(b, SW_SHOWNOACTIVATE);
-            ready_ = true;
-            MSG m;
-            while (WaitForSingleObject(stop_, 0) == WAIT_TIMEOUT) {
-                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-                MsgWaitForMultipleObjects(1, &stop_, FALSE, 50, QS_ALLINPUT);
-            }
-            DestroyWindow(a);
-            DestroyWindow(b);
-        });
-        while (!ready_) Sleep(1);
-    }
-    ~TourWindows() {
-        SetEvent(stop_);
-        thread_.join();
-        CloseHandle(stop_);
-    }
-
-private:
-    HANDLE stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<bool> ready_{false};
-    std::thread thread_;
-};
-
 }  // namespace
 
 void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
-    TourWindows windows;
+    AppWindows windows({{L"Quarterly report - Editor", Rect{120, 420, 820, 870}},
+                        {L"Budget 2027 - Sheets", Rect{1000, 160, 1760, 680}}});
     program.pickMenuItem(3);  // the options
     HWND dialog = program.waitWindow(kCaption);
     if (!dialog) return;
