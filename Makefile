@@ -71,3 +71,9 @@ fuzz:
 
 clean:
 	rm -rf build
+
+# The two downloads in dist/: the portable zip and the installer (makensis).
+.PHONY: dist
+dist: bootstrap build/win/CMakeCache.txt
+	@cmake --build --preset win --target Veltrum -j$(JOBS) -- --no-print-directory
+	@tools/make-dist
