@@ -212,6 +212,16 @@ TEST_F(Downloads, InstallingOverARunningCopyEndsItReplacesTheExeAndKeepsTheSetti
     EXPECT_EQ(folderNames(installFolder()), kInstalledFiles);
 }
 
+TEST_F(Downloads, TheInstallerLeavesACopyRunningFromElsewhereAlone) {
+    e2e::ScratchFolder folder(L"veltrum-elsewhere");
+    writeSettings(folder.path());
+    RunningProgram portable(folder, unpackedZip() + L"Veltrum.exe");
+    ASSERT_TRUE(ready(portable));
+    install();
+    EXPECT_TRUE(portable.running());
+    EXPECT_TRUE(portable.trayIconPresent());
+}
+
 TEST_F(Downloads, ASilentUninstallEndsTheProgramAndRemovesEverythingButTheSettings) {
     install(L"/S /STARTWITHWINDOWS");
     writeSettings(perUserFolder());
