@@ -88,3 +88,6 @@ dist-test: dist
 	@WINEPREFIX=$(CURDIR)/build/wineprefix-dist \
 	  setpriv --bounding-set=-dac_override,-dac_read_search --inh-caps=-all \
 	  tools/winenv tests/dist/run --gtest_brief=1
+
+# The tour of make run shows the installer's screens too.
+run: dist

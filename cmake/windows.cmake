@@ -162,3 +162,6 @@ target_compile_definitions(veltrum_dist_tests PRIVATE VELTRUM_VERSION_TEXT="${ve
 target_compile_options(veltrum_dist_tests PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_dist_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_dist_tests Veltrum)
+# The tour shows the installer's screens too (make run builds dist/ first).
+target_sources(veltrum_tour PRIVATE tests/e2e/tour_installer.cpp)
+target_compile_definitions(veltrum_tour PRIVATE VELTRUM_VERSION_TEXT="${veltrum_version_text}")
