@@ -50,6 +50,7 @@ test: native native-sanitize win
 	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures.*:DisplayChange* || status=1; \
 	echo "== end-to-end, a monitor left of the primary one (Wine)"; tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=TwoHeads* || status=1; \
 	echo "== end-to-end, the resolution changing (a Wine desktop of its own)"; tools/virtual-desktop build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=DisplayChange* || status=1; \
+	echo "== the downloads: installer and portable zip (Wine)"; $(MAKE) --no-print-directory dist-test || status=1; \
 	exit $$status
 
 run: win
@@ -73,3 +74,22 @@ fuzz:
 
 clean:
 	rm -rf build
+
+# The two downloads in dist/: the portable zip and the installer (makensis).
+.PHONY: dist
+dist: bootstrap build/win/CMakeCache.txt
+	@cmake --build --preset win --target Veltrum -j$(JOBS) -- --no-print-directory
+	@tools/make-dist
+
+# The downloads under Wine, in a Wine prefix of their own: install, upgrade over a running copy,
+# uninstall, and the portable zip's program. Without root's right to pass over a file's mode, so
+# that a folder's mode protects it as Program Files is protected on Windows (tests/dist/protect).
+.PHONY: dist-test
+dist-test: dist
+	@cmake --build --preset win --target veltrum_dist_tests -j$(JOBS) -- --no-print-directory
+	@WINEPREFIX=$(CURDIR)/build/wineprefix-dist \
+	  setpriv --bounding-set=-dac_override,-dac_read_search --inh-caps=-all \
+	  tools/winenv tests/dist/run --gtest_brief=1
+
+# The tour of make run shows the installer's screens too.
+run: dist

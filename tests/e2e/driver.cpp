@@ -137,6 +137,11 @@ RunningProgram::RunningProgram(const ScratchFolder& folder, const std::wstring& 
     }
 }
 
+RunningProgram::RunningProgram(DWORD pid, HANDLE process) : pid_(pid) {
+    process_.hProcess = process;
+    process_.dwProcessId = pid;
+}
+
 RunningProgram::~RunningProgram() {
     if (process_.hProcess) {
         if (running()) TerminateProcess(process_.hProcess, 1);

@@ -45,6 +45,8 @@ public:
     // there (the current directory elsewhere).
     explicit RunningProgram(const ScratchFolder& folder,
                             const std::wstring& executable = builtExecutable());
+    // Takes over a copy started some other way; the process handle is owned from then on.
+    RunningProgram(DWORD pid, HANDLE process);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

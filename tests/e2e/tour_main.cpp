@@ -8,6 +8,7 @@
 
 #include "e2e/driver.h"
 #include "e2e/tour_picker.h"
+#include "e2e/tour_installer.h"
 
 using namespace veltrum::e2e;
 
@@ -139,5 +140,7 @@ int wmain(int argc, wchar_t** argv) {
 
     program.pickMenuItem(-1);  // exit
     const bool ended = program.waitExit(10000).has_value();
+    // The installer's screens and the uninstaller's.
+    tourInstaller(shot);
     return ended ? 0 : 1;
 }
