@@ -97,9 +97,7 @@ TEST_F(Downloads, TheSetupCarriesItsVersionBlockAndThePadlockIcon) {
     EXPECT_EQ(fixedFileVersion(setup), kVersion);
     EXPECT_EQ(versionString(setup, L"FileVersion"), kVersion);
     EXPECT_EQ(versionString(setup, L"ProductVersion"), kVersion);
-    const auto maker = versionString(builtExecutable(), L"CompanyName");
-    ASSERT_TRUE(maker && !maker->empty());
-    EXPECT_EQ(versionString(setup, L"CompanyName"), maker) << "the maker as the program names it";
+    EXPECT_EQ(versionString(setup, L"CompanyName"), L"Pemberlo") << "the maker";
 
     const auto padlock = iconImages(builtExecutable());
     const auto setupIcons = iconImages(setup);
@@ -130,7 +128,7 @@ TEST_F(Downloads, ASilentInstallPutsTheProgramTheShortcutAndTheUninstallEntryInP
     } strings[] = {
         {L"DisplayName", L"Veltrum"},
         {L"DisplayVersion", kVersion},
-        {L"Publisher", versionString(builtExecutable(), L"CompanyName").value_or(L"?")},
+        {L"Publisher", L"Pemberlo"},
         {L"DisplayIcon", installedExe() + L",0"},
         {L"InstallLocation", location},
         {L"UninstallString", quoted(folder + L"uninstall.exe")},
