@@ -152,3 +152,20 @@ add_dependencies(veltrum_tour VeltrumSiteTest)
 
 # Faults of a real desktop the program did not cause, end to end.
 target_sources(veltrum_e2e PRIVATE tests/e2e/faults_e2e_test.cpp)
+
+# make bench: the program beside two reference programs built here (an empty tray program, and
+# the same with a naive 125 ms ClipCursor timer), measured under Wine by bench/wine-figures.
+foreach(reference empty_tray naive_lock)
+  add_executable(bench_${reference} WIN32 bench/wine/${reference}.cpp)
+  target_compile_definitions(bench_${reference} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+  target_link_libraries(bench_${reference} PRIVATE shell32 user32)
+  target_link_options(bench_${reference} PRIVATE -municode -s)
+  set_target_properties(bench_${reference} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+add_executable(veltrum_wine_figures bench/wine/figures_main.cpp)
+target_compile_definitions(veltrum_wine_figures PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+target_link_libraries(veltrum_wine_figures PRIVATE psapi shell32 user32)
+target_compile_options(veltrum_wine_figures PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(veltrum_wine_figures PRIVATE -municode)
+set_target_properties(veltrum_wine_figures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(veltrum_wine_figures Veltrum bench_empty_tray bench_naive_lock)
