@@ -22,7 +22,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_window_list.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
-target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32 ole32)
+target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
 target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
 
@@ -50,6 +50,10 @@ target_compile_definitions(Veltrum PRIVATE VELTRUM_WEBSITE_URL="${VELTRUM_WEBSIT
 target_compile_definitions(Veltrum PRIVATE VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
+# The shipped program carries no symbols, and its sections sit on page boundaries in the file: the
+# loader then maps them from the file (shared, paged in as used) instead of copying the image
+# into private memory, which Wine does for every image aligned to 512 bytes.
+target_link_options(Veltrum PRIVATE -s -Wl,--file-alignment,4096)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The program's resources (version block, icon, manifest), compiled by windres. They sit in a
