@@ -189,7 +189,9 @@ bool clipIs(const RECT& r) {
     return EqualRect(&now, &r) != FALSE;
 }
 
-enum class Kind { Veltrum, EmptyTray, NaiveLock };
+// BareTimer: the naive lock's program with its ClipCursor left out, locked only: what a 125 ms
+// timer alone costs under Wine.
+enum class Kind { Veltrum, EmptyTray, NaiveLock, BareTimer };
 
 struct Sample {
     double launchMs = 0, privateMb = 0, workingMb = 0;
@@ -215,8 +217,12 @@ public:
         }
         std::wstring cmd = L"\"" + exe + L"\"";
         if (kind == Kind::NaiveLock) cmd += L" 100 100 900 700";
+        if (kind == Kind::BareTimer) cmd += L" 100 100 900 700 bare";
         // The trace reaches this child only: the driver's own setting is put back.
-        SetEnvironmentVariableW(L"WINEDEBUG", L"+pid,+cursor");
+        // VELTRUM_FIGURES_WINEDEBUG adds channels (+server shows every request a tick makes).
+        std::wstring channels = L"+pid,+cursor";
+        if (const wchar_t* more = _wgetenv(L"VELTRUM_FIGURES_WINEDEBUG")) channels += L"," + std::wstring(more);
+        SetEnvironmentVariableW(L"WINEDEBUG", channels.c_str());
         STARTUPINFOW si{};
         si.cb = sizeof si;
         if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -277,6 +283,8 @@ struct Measure {
 Sample measureOnce(Kind kind, const std::wstring& exe, const std::wstring& folder,
                    const Measure& m) {
     Sample s;
+    // The program before has ended: the shell and the server settle before the next start.
+    Sleep(2000);
     // The pointer in the middle of the area: a lock finds it away from the padlock's corner.
     SetCursorPos(500, 400);
     LARGE_INTEGER freq, t0, t1;
@@ -296,14 +304,17 @@ Sample measureOnce(Kind kind, const std::wstring& exe, const std::wstring& folde
         std::fprintf(stdout, "figures: no Linux process found for %s\n", tag.c_str());
         return s;
     }
-    Usage a = usageOf(*linuxPid);
-    Sleep(static_cast<DWORD>(m.seconds) * 1000);
-    Usage b = usageOf(*linuxPid);
-    s.idleCpu = b.cpuSeconds - a.cpuSeconds;
-    s.idleWakeUps = double(b.wakeUps - a.wakeUps);
+    Usage a, b;
+    if (kind != Kind::BareTimer) {
+        a = usageOf(*linuxPid);
+        Sleep(static_cast<DWORD>(m.seconds) * 1000);
+        b = usageOf(*linuxPid);
+        s.idleCpu = b.cpuSeconds - a.cpuSeconds;
+        s.idleWakeUps = double(b.wakeUps - a.wakeUps);
+    }
     if (p.lockable()) {
         p.toggleLock();
-        if (!waitFor([&] { return clipIs(kArea); }, 5000)) {
+        if (kind != Kind::BareTimer && !waitFor([&] { return clipIs(kArea); }, 5000)) {
             std::fprintf(stdout, "figures: the lock did not hold the cursor\n");
             return s;
         }
@@ -313,7 +324,7 @@ Sample measureOnce(Kind kind, const std::wstring& exe, const std::wstring& folde
         Sleep(static_cast<DWORD>(m.seconds) * 1000);
         b = usageOf(*linuxPid);
         const long long clipsAfter = traceLines(m.traceFile, p.pid(), kClipTrace);
-        if (!clipIs(kArea)) {
+        if (kind != Kind::BareTimer && !clipIs(kArea)) {
             std::fprintf(stdout, "figures: the clip did not stay\n");
             return s;
         }
@@ -375,7 +386,8 @@ int wmain(int argc, wchar_t** argv) {
     };
     std::vector<Subject> subjects{{Kind::Veltrum, L"Veltrum.exe", "Veltrum", {}},
                                   {Kind::EmptyTray, L"bench_empty_tray.exe", "empty tray", {}},
-                                  {Kind::NaiveLock, L"bench_naive_lock.exe", "naive lock", {}}};
+                                  {Kind::NaiveLock, L"bench_naive_lock.exe", "naive lock", {}},
+                                  {Kind::BareTimer, L"bench_naive_lock.exe", "bare timer", {}}};
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring base = std::wstring(temp) + L"veltrum-figures-" +
@@ -384,6 +396,7 @@ int wmain(int argc, wchar_t** argv) {
     int run = 0;
     // One launch of each first, not counted: every later launch finds its files in the cache.
     for (Subject& s : subjects) {
+        if (s.kind == Kind::BareTimer) continue;  // the naive lock's program again
         const std::wstring folder = base + L"warm-" + std::to_wstring(run++) + L"\\";
         Running warm(s.kind, here + s.exe, folder);
         waitFor([&] { return warm.tray() != nullptr; }, 20000);
@@ -407,6 +420,7 @@ int wmain(int argc, wchar_t** argv) {
     const Medians v = mediansOf(subjects[0].samples);
     const Medians e = mediansOf(subjects[1].samples);
     const Medians n = mediansOf(subjects[2].samples);
+    const Medians t = mediansOf(subjects[3].samples);
     const double ticks = kTicksPerSecond * m.seconds;
     std::printf("\nMedians of %d rounds under Wine; %d s idle, %d s locked with the clip intact.\n\n",
                 rounds, m.seconds, m.seconds);
@@ -428,6 +442,9 @@ int wmain(int argc, wchar_t** argv) {
                 v.lockedWakeUps / ticks, n.lockedWakeUps / ticks);
     std::printf("| ClipCursor calls while the clip is intact | %.1f a second | — | %.1f a second |\n",
                 v.clips, n.clips);
+    std::printf("\nThe floor of a 125 ms tick under Wine (the naive lock's timer with no ClipCursor): "
+                "%.1f wake-ups per tick, %.3f s CPU over %d s.\n",
+                t.lockedWakeUps / ticks, t.lockedCpu, m.seconds);
     std::printf("\nratios: tray=%.2f private_mb=%.1f locked=%.2f wakeups_per_tick=%.1f "
                 "clip_calls_per_s=%.1f\n",
                 ratio(v.launchMs, e.launchMs), v.privateMb - e.privateMb,

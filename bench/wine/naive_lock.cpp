@@ -1,6 +1,7 @@
 // The naive cursor lock a tray lock is measured against: the empty tray program plus a 125 ms
 // timer that calls ClipCursor at every tick, whether the clip is still there or not. A left click
-// on the icon toggles the lock. The area is the command line's "left top right bottom".
+// on the icon toggles the lock. The area is the command line's "left top right bottom"; a fifth
+// word "bare" leaves the ClipCursor out: the timer alone, the floor of any 125 ms tick.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,6 +13,7 @@ constexpr UINT kTrayCallback = WM_APP + 1;
 constexpr UINT_PTR kTimer = 1;
 RECT area{100, 100, 900, 700};
 bool locked = false;
+bool bare = false;
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -22,12 +24,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                     SetTimer(hwnd, kTimer, 125, nullptr);
                 } else {
                     KillTimer(hwnd, kTimer);
-                    ClipCursor(nullptr);
+                    if (!bare) ClipCursor(nullptr);
                 }
             }
             return 0;
         case WM_TIMER:
-            ClipCursor(&area);
+            if (!bare) ClipCursor(&area);
             return 0;
         case WM_CLOSE: {
             NOTIFYICONDATAW icon{};
@@ -35,7 +37,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             icon.hWnd = hwnd;
             icon.uID = 1;
             Shell_NotifyIconW(NIM_DELETE, &icon);
-            if (locked) ClipCursor(nullptr);
+            if (locked && !bare) ClipCursor(nullptr);
             PostQuitMessage(0);
             return 0;
         }
@@ -48,9 +50,11 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int) {
     RECT r;
-    if (std::swscanf(cmdLine, L"%ld %ld %ld %ld", &r.left, &r.top, &r.right, &r.bottom) == 4) {
-        area = r;
-    }
+    wchar_t word[8] = L"";
+    const int n = std::swscanf(cmdLine, L"%ld %ld %ld %ld %7ls", &r.left, &r.top, &r.right,
+                               &r.bottom, word);
+    if (n >= 4) area = r;
+    bare = n == 5 && std::wcscmp(word, L"bare") == 0;
     WNDCLASSW wc{};
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
