@@ -61,6 +61,8 @@ bench: native win
 	@echo "== the program under Wine"
 	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
+	@echo "== beside an empty tray program and a naive 125 ms lock (Wine, 3 rounds)"
+	@bench/wine-figures
 
 # Each fuzz target under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang) for
 # FUZZ_SECONDS (or until FUZZ_RUNS executions, when given), from its seed corpus: runs, coverage

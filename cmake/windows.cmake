@@ -22,7 +22,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_window_list.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
-target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32 ole32)
+target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)
 target_compile_definitions(veltrum_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_compile_options(veltrum_win32 PRIVATE ${VELTRUM_WARNINGS})
 
@@ -50,6 +50,10 @@ target_compile_definitions(Veltrum PRIVATE VELTRUM_WEBSITE_URL="${VELTRUM_WEBSIT
 target_compile_definitions(Veltrum PRIVATE VELTRUM_SOCIAL_PAGE_URL="${VELTRUM_SOCIAL_PAGE}")
 target_compile_options(Veltrum PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(Veltrum PRIVATE -municode)
+# The shipped program carries no symbols, and its sections sit on page boundaries in the file: the
+# loader then maps them from the file (shared, paged in as used) instead of copying the image
+# into private memory, which Wine does for every image aligned to 512 bytes.
+target_link_options(Veltrum PRIVATE -s -Wl,--file-alignment,4096)
 set_target_properties(Veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The program's resources (version block, icon, manifest), compiled by windres. They sit in a
@@ -166,3 +170,19 @@ add_dependencies(veltrum_dist_tests Veltrum)
 # The tour shows the installer's screens too (make run builds dist/ first).
 target_sources(veltrum_tour PRIVATE tests/e2e/tour_installer.cpp)
 target_compile_definitions(veltrum_tour PRIVATE VELTRUM_VERSION_TEXT="${veltrum_version_text}")
+# make bench: the program beside two reference programs built here (an empty tray program, and
+# the same with a naive 125 ms ClipCursor timer), measured under Wine by bench/wine-figures.
+foreach(reference empty_tray naive_lock)
+  add_executable(bench_${reference} WIN32 bench/wine/${reference}.cpp)
+  target_compile_definitions(bench_${reference} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+  target_link_libraries(bench_${reference} PRIVATE shell32 user32)
+  target_link_options(bench_${reference} PRIVATE -municode -s)
+  set_target_properties(bench_${reference} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+add_executable(veltrum_wine_figures bench/wine/figures_main.cpp)
+target_compile_definitions(veltrum_wine_figures PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+target_link_libraries(veltrum_wine_figures PRIVATE psapi shell32 user32)
+target_compile_options(veltrum_wine_figures PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(veltrum_wine_figures PRIVATE -municode)
+set_target_properties(veltrum_wine_figures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(veltrum_wine_figures Veltrum bench_empty_tray bench_naive_lock)

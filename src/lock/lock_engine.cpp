@@ -356,13 +356,22 @@ void LockEngine::windowLost() {
 }
 
 void LockEngine::offerUnlockButton(const Rect& r) {
-    const Point p = screens_.cursorPos();
     const Point b{r.left - 1, r.top - 1};
     cfg_.unlockButtonPos = b;
+    if (!cfg_.unlockButtonOption) {
+        // No button to offer: where the cursor is does not matter, and is not asked.
+        if (button_->buttonVisible()) {
+            button_->hideButton();
+            screens_.confineCursor(r);
+        }
+        return;
+    }
+    // The tick runs from its timer's message, which carries where the cursor was.
+    const Point p = screens_.cursorPosAtMessage();
     // 64-bit sums: a rectangle at the edge of the 32-bit range must not wrap.
     const bool nearCorner = int64_t{p.x} < int64_t{b.x} + kUnlockButtonReach &&
                             int64_t{p.y} < int64_t{b.y} + kUnlockButtonReach;
-    if (cfg_.unlockButtonOption && nearCorner) {
+    if (nearCorner) {
         button_->moveButton(b);
         button_->showButtonOnTop();
         // Showing a window may let the system drop the clip: confine once more.

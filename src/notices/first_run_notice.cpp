@@ -26,12 +26,10 @@ Tfmessage::Tfmessage(Files& files, std::string programDir)
     applyStyle();
 
     Image1.setBounds(8, 16, 421, 211);
-    Image1.setPicture(trayOverflowPicture());
     Label1.setFont(bold(font()));
     Label1.setCaption("Nardeko工具图标位于系统托盘中。点击图标开始。 ");
     Label1.autoSize = true;
-    const Size text = ui::app().backend().textExtent(Label1.caption(), Label1.font());
-    Label1.setBounds(11, 240, text.width, text.height);
+    Label1.setBounds(11, 240, 0, 0);  // sized to its text when the notice shows
     CheckBox1.setFont(bold(font()));
     CheckBox1.setColor(ui::colors::kWhite);
     CheckBox1.setBounds(18, 280, 129, 17);
@@ -51,6 +49,10 @@ Tfmessage::Tfmessage(Files& files, std::string programDir)
 
 void Tfmessage::FormCreate() {
     if (AgCfgFile(files_, programDir_).optIkonAgain() == 1) return;
+    // The picture and the measure of the text wait for the showing: most starts never show it.
+    Image1.setPicture(trayOverflowPicture());
+    const Size text = ui::app().backend().textExtent(Label1.caption(), Label1.font());
+    Label1.setBounds(11, 240, text.width, text.height);
     showModal();
 }
 

@@ -46,6 +46,9 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     Panel2.setBounds(0, 447, 745, 40);
     Panel2.setAlign(ui::Align::Bottom);
     Panel2.setColor(kHeaderColor);
+    // The footer with its close button shows once a list is built, the first one included: shown
+    // before, it would offer a list still being filled.
+    Panel2.setVisible(false);
     XiButton1.setBounds(656, 7, 75, 25);
     XiButton1.setCaption("关闭");
     XiButton1.modalResult = ui::kModalOk;

@@ -27,6 +27,10 @@ public:
     // Let the cursor move over the whole virtual screen again.
     virtual void releaseCursor() = 0;
     virtual Point cursorPos() = 0;
+    // Where the cursor was when the message being handled was taken from the queue (the lock
+    // tick runs from its timer's message): the system stamped it there, nothing is asked again.
+    // Without a message loop of its own, the current position.
+    virtual Point cursorPosAtMessage() { return cursorPos(); }
 
     // Monitors in the system's order, full bounds (not the work area).
     virtual int monitorCount() = 0;

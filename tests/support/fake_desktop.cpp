@@ -46,6 +46,7 @@ Point FakeDesktop::cursorPos() {
 }
 
 std::optional<Rect> FakeDesktop::monitorBounds(int index) {
+    ++monitorReads;
     if (index < 0 || index >= monitorCount()) return std::nullopt;
     return monitors_[index];
 }
@@ -78,6 +79,7 @@ WindowHandle FakeDesktop::createWindow(Rect r, bool visible) {
 }
 
 std::optional<Rect> FakeDesktop::windowRect(WindowHandle w) {
+    ++windowRectReads;
     auto it = windows_.find(w);
     if (it == windows_.end()) return std::nullopt;
     return it->second.rect;

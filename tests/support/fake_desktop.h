@@ -98,6 +98,9 @@ public:
     };
     std::vector<ClipCall> clipCalls;
     int cursorReads = 0;
+    // How often the program asked for a monitor's bounds and for a window's rectangle.
+    int monitorReads = 0;
+    int windowRectReads = 0;
 
     // The current user's Run key: values by name; the key itself may be missing.
     bool runKeyExists = true;

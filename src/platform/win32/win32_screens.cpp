@@ -3,6 +3,8 @@
 
 #include "platform/win32/exit_guard.h"
 
+#include <windowsx.h>
+
 #include <array>
 
 namespace veltrum::win32 {
@@ -75,6 +77,14 @@ Point Win32Screens::cursorPos() {
     POINT p{};
     if (!GetCursorPos(&p)) return {};
     return Point{p.x, p.y};
+}
+
+// GetMessagePos answers from the thread's own record of its last message: no request to the
+// system. Under Wine, GetCursorPos asks the server, then the X server when the pointer has not
+// moved for 100 ms, then reads the display layout again: five round trips, eight times a second.
+Point Win32Screens::cursorPosAtMessage() {
+    const DWORD pos = GetMessagePos();
+    return Point{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
 }
 
 int Win32Screens::monitorCount() { return monitors().count; }

@@ -14,6 +14,7 @@ public:
     void confineCursor(const Rect& r) override;
     void releaseCursor() override;
     Point cursorPos() override;
+    Point cursorPosAtMessage() override;
     int monitorCount() override;
     std::optional<Rect> monitorBounds(int index) override;
     Size primaryScreenSize() override;

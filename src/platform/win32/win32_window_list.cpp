@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 
 namespace veltrum::win32 {
@@ -172,15 +173,20 @@ Size Win32Icons::standardIconSize() {
     return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
 }
 
+// COM (ole32.dll, with combase and rpcrt4 behind it) is loaded at the first folder shown, not
+// imported: only the picker's folder button needs it.
 bool Win32FolderView::showInFolder(const std::string& path) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const SystemLibrary ole32(L"ole32.dll");
+    static const auto coInitialize = ole32.function<decltype(&CoInitializeEx)>("CoInitializeEx");
+    static const auto coUninitialize = ole32.function<decltype(&CoUninitialize)>("CoUninitialize");
+    const HRESULT com = coInitialize ? coInitialize(nullptr, COINIT_APARTMENTTHREADED) : E_FAIL;
     PIDLIST_ABSOLUTE items = ILCreateFromPathW(toWide(path).c_str());
     bool shown = false;
     if (items) {
         shown = SUCCEEDED(SHOpenFolderAndSelectItems(items, 0, nullptr, 0));
         ILFree(items);
     }
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com)) coUninitialize();
     return shown;
 }
 

@@ -59,7 +59,7 @@ void FormWindow::setModal(bool modal) {
     if (modal) {
         for (Form* f : app().forms()) {
             if (f == &form_) continue;
-            HWND h = windowOf(*f);
+            HWND h = existingWindowOf(*f);  // a form never shown has nothing to disable
             if (h && IsWindowVisible(h) && IsWindowEnabled(h)) {
                 EnableWindow(h, FALSE);
                 disabledByModal_.push_back(h);

@@ -166,6 +166,7 @@ void FormWindow::hoverChanged(HWND hostWindow, Control* now) {
 void FormWindow::updateTooltips() {
     if (!tooltip_ && !natives_.hasHints() && form_.hint().empty()) return;
     if (!tooltip_) {
+        backend_.ensureCommonControls();
         tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,

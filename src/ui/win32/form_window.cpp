@@ -58,25 +58,41 @@ void registerFormClasses(HINSTANCE instance) {
     RegisterClassExW(&wc);
 }
 
+// The window itself waits for the form's first showing (or for someone asking for its handle):
+// a program whose many forms mostly stay hidden makes no window, font or buffer for them.
 FormWindow::FormWindow(Win32Backend& backend, Form& form)
-    : backend_(backend), form_(form), natives_(*this) {
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                            0, 0, nullptr, nullptr, backend.instance(), this);
-    if (!hwnd_) throw std::runtime_error("Unable to create a window.");
-    if (const UINT dpi = GetDpiForWindow(hwnd_)) windowDpi_ = static_cast<int>(dpi);
-    backend_.addForm(hwnd_, this);
-}
+    : backend_(backend), form_(form), natives_(*this) {}
 
 FormWindow::~FormWindow() {
     dying_ = true;
-    backend_.removeForm(hwnd_);
     for (HWND h : disabledByModal_) {
         if (IsWindow(h)) EnableWindow(h, TRUE);
     }
+    if (!hwnd_) return;
+    backend_.removeForm(hwnd_);
     DestroyWindow(hwnd_);  // its children and its tooltip window with it
 }
 
-WindowHandle FormWindow::windowHandle() { return veltrum::win32::toHandle(hwnd_); }
+HWND FormWindow::ensureWindow() {
+    if (hwnd_ || dying_) return hwnd_;
+    HWND h = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0,
+                             0, 0, 0, nullptr, nullptr, backend_.instance(), this);
+    if (!h) throw std::runtime_error("Unable to create a window.");
+    hwnd_ = h;
+    if (const UINT dpi = GetDpiForWindow(hwnd_)) windowDpi_ = static_cast<int>(dpi);
+    backend_.addForm(hwnd_, this);
+    // What the form was given before its window existed.
+    if (!form_.caption().empty()) SetWindowTextW(hwnd_, toWide(form_.caption()).c_str());
+    if (!form_.enabled()) EnableWindow(hwnd_, FALSE);
+    applyStyle();
+    if (realizePending_) {
+        realizePending_ = false;
+        scheduleRealize();
+    }
+    return hwnd_;
+}
+
+WindowHandle FormWindow::windowHandle() { return veltrum::win32::toHandle(ensureWindow()); }
 
 Scale FormWindow::scale() const {
     return Scale{form_.scaled ? windowDpi_ : USER_DEFAULT_SCREEN_DPI};
@@ -147,6 +163,12 @@ void FormWindow::flushRepaints() {
 }
 
 void FormWindow::formChanged(Change what) {
+    if (!hwnd_) {
+        // Until the first showing the form's state is all there is: the window reads it when it
+        // is made.
+        if (what == Change::Visible && form_.visible()) ensureWindow();
+        if (!hwnd_) return;
+    }
     switch (what) {
         case Change::Bounds:
             if (!fromWindow_) applyBounds();
@@ -193,7 +215,7 @@ HWND FormWindow::hostWindow(const Control& c) {
 // Part of a windowless control is painted again, at once (the area selection redraws a few
 // pixels of a screen-sized picture at every mouse move).
 void FormWindow::invalidate(Control& c, const Rect& r) {
-    if (dying_) return;
+    if (dying_ || !hwnd_) return;
     if (c.isNative() || &c == &form_) {
         changed(c, Change::Look);
         return;
@@ -218,6 +240,10 @@ void FormWindow::invalidate(Control& c, const Rect& r) {
 }
 
 void FormWindow::scheduleRealize() {
+    if (!hwnd_) {
+        realizePending_ = true;
+        return;
+    }
     if (realizePosted_) return;
     realizePosted_ = PostMessageW(hwnd_, Win32Backend::kRealizeMessage, 0, 0) != FALSE;
 }
@@ -225,7 +251,7 @@ void FormWindow::scheduleRealize() {
 // --- realizing ---
 
 void FormWindow::realize() {
-    if (realizing_ || dying_) return;
+    if (realizing_ || dying_ || !ensureWindow()) return;
     realizing_ = true;
     realized_ = true;
     guarded([this] {
@@ -239,7 +265,7 @@ void FormWindow::realize() {
 }
 
 HWND FormWindow::handleOf(Control& c) {
-    if (!c.isNative()) return nullptr;
+    if (!c.isNative() || !ensureWindow()) return nullptr;
     if (HWND h = natives_.handle(c)) return h;
     realize();
     if (HWND h = natives_.handle(c)) return h;
@@ -271,6 +297,7 @@ void FormWindow::prepareLayout(Control& parent) {
 }
 
 void FormWindow::applyStyle() {
+    if (!hwnd_) return;
     DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD ex = WS_EX_CONTROLPARENT;
     switch (form_.borderStyle) {
@@ -318,6 +345,7 @@ void FormWindow::applyStyle() {
 }
 
 void FormWindow::applyBounds() {
+    if (!hwnd_) return;
     const Scale s = scale();
     RECT r{0, 0, s.px(form_.width()), s.px(form_.height())};
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));

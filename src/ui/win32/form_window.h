@@ -37,7 +37,11 @@ public:
     void setModal(bool modal) override;
     WindowHandle windowHandle() override;
 
+    // The form's window, nullptr until its first showing or a caller asks for it (ensureWindow).
     HWND hwnd() const { return hwnd_; }
+    // Makes the window when it does not exist yet, with the form's style, bounds, caption and
+    // enabled state; its controls' windows follow when it is realized.
+    HWND ensureWindow();
     Form& form() const { return form_; }
     Win32Backend& backend() const { return backend_; }
     bool dying() const { return dying_; }
@@ -93,6 +97,7 @@ private:
     int windowDpi_ = USER_DEFAULT_SCREEN_DPI;
     bool dying_ = false;
     bool realizePosted_ = false;
+    bool realizePending_ = false;  // asked for before the window existed
     bool realizing_ = false;
     bool realized_ = false;
     bool repaintAll_ = false;

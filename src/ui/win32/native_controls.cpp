@@ -246,6 +246,7 @@ HWND NativeChildren::create(Control& c, HWND parent) {
         default:
             return nullptr;
     }
+    owner_.backend().ensureCommonControls();
     return CreateWindowExW(ex, cls, L"", style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(nextId_++), owner_.backend().instance(), param);
 }

@@ -90,7 +90,7 @@ private:
 }  // namespace
 
 Win32Backend::Win32Backend()
-    : instance_(GetModuleHandleW(nullptr)), commonControls_(loadCommonControls()) {
+    : instance_(GetModuleHandleW(nullptr)) {
     registerFormClasses(instance_);
 
     WNDCLASSEXW wc{};
@@ -115,6 +115,14 @@ Win32Backend::~Win32Backend() {
     if (window_) DestroyWindow(window_);
     // The forms, and with them the controls of that library, are gone before their backend.
     if (commonControls_) FreeLibrary(commonControls_);
+}
+
+// Loaded with the first control that needs the library (a hot-key field, a tooltip), not at
+// start-up: a tray program whose dialogs stay closed never maps it.
+void Win32Backend::ensureCommonControls() {
+    if (commonControlsLoaded_) return;
+    commonControlsLoaded_ = true;
+    commonControls_ = loadCommonControls();
 }
 
 std::unique_ptr<FormPeer> Win32Backend::createFormPeer(Form& f) {
@@ -309,7 +317,7 @@ MenuItem* Win32Backend::trackPopup(PopupMenu& m, Point screen) {
 
 int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_view caption,
                              unsigned flags) {
-    HWND ownerWindow = owner ? windowOf(*owner) : nullptr;
+    HWND ownerWindow = owner ? existingWindowOf(*owner) : nullptr;
     if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
     // Without an owner the box still keeps the user from the program's other windows.
     if (!ownerWindow && (flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
@@ -337,6 +345,11 @@ Size Win32Backend::textExtent(std::string_view utf8, const Font& font) {
 }
 
 HWND windowOf(Form& f) {
+    auto* peer = dynamic_cast<FormWindow*>(f.peer());
+    return peer ? peer->ensureWindow() : nullptr;
+}
+
+HWND existingWindowOf(Form& f) {
     auto* peer = dynamic_cast<FormWindow*>(f.peer());
     return peer ? peer->hwnd() : nullptr;
 }

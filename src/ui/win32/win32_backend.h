@@ -56,6 +56,9 @@ public:
 
     // For the peers.
     HINSTANCE instance() const { return instance_; }
+    // The common controls library, initialised for the hot-key, tooltip and bar classes; loaded
+    // before the first window of those classes is made, and kept while the backend lives.
+    void ensureCommonControls();
     FontCache& fonts() { return fonts_; }
     BrushCache& brushes() { return brushes_; }
     void addForm(HWND hwnd, FormWindow* form) { forms_[hwnd] = form; }
@@ -74,7 +77,8 @@ private:
     void quitReceived(const MSG& msg);
 
     HINSTANCE instance_;
-    HMODULE commonControls_;
+    HMODULE commonControls_ = nullptr;
+    bool commonControlsLoaded_ = false;
     HWND window_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool sessionNotices_ = false;  // registered for the session's lock and unlock
@@ -91,8 +95,11 @@ private:
     unsigned nextTray_ = 1;
 };
 
-// The window of a form (it exists as long as the form).
+// The window of a form, made now when the form was never shown (it then lives as long as the
+// form).
 HWND windowOf(Form& f);
+// The window of a form if it has one: nullptr for a form never shown.
+HWND existingWindowOf(Form& f);
 // The window of a native control, created now if it is not yet; nullptr for a windowless one.
 HWND windowOf(Control& c);
 
