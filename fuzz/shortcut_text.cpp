@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static veltrum::test::FakeKeyNames names;  // the system's key names: the same for every input
+    names.lookups = 0;                         // counted per input: millions of inputs overflow it
 
     const veltrum::TShortCut parsed = veltrum::ParseShortcut(text, names);
     if (parsed == 0) return 0;
