@@ -161,14 +161,14 @@ target_sources(veltrum_e2e PRIVATE tests/e2e/faults_e2e_test.cpp)
 # The two downloads under Wine (make dist-test): the installer and the portable zip's program,
 # driven from outside like the end-to-end tests.
 file(GLOB VELTRUM_DIST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dist/*.cpp)
-add_executable(veltrum_dist_tests ${VELTRUM_DIST_TESTS})
+add_executable(veltrum_dist_tests ${VELTRUM_DIST_TESTS} tests/e2e/wizard.cpp)
 target_link_libraries(veltrum_dist_tests PRIVATE veltrum_e2e_driver gtest gtest_main version ole32 uuid)
 target_compile_definitions(veltrum_dist_tests PRIVATE VELTRUM_VERSION_TEXT="${veltrum_version_text}")
 target_compile_options(veltrum_dist_tests PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_dist_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_dist_tests Veltrum)
 # The tour shows the installer's screens too (make run builds dist/ first).
-target_sources(veltrum_tour PRIVATE tests/e2e/tour_installer.cpp)
+target_sources(veltrum_tour PRIVATE tests/e2e/tour_installer.cpp tests/e2e/wizard.cpp)
 target_compile_definitions(veltrum_tour PRIVATE VELTRUM_VERSION_TEXT="${veltrum_version_text}")
 # make bench: the program beside two reference programs built here (an empty tray program, and
 # the same with a naive 125 ms ClipCursor timer), measured under Wine by bench/wine-figures.

@@ -1,6 +1,6 @@
 ; The Windows installer of Veltrum (NSIS 3, 64-bit, Unicode). tools/make-dist builds it:
 ;   makensis -DVERSION=6.1.0.0 -DCOMPANY="..." -DEXE=<stripped Veltrum.exe> -DICON=<padlock .ico>
-;            -DOUTFILE=<setup.exe> release/veltrum.nsi
+;            -DOUTFILE=<setup.exe> [-DSIGN=<signing command> -DUNINSTALLER_COPY=<file>] release/veltrum.nsi
 ;
 ; Installs for every user into Program Files\Pemberlo\Veltrum (elevation asked), with a Start-menu
 ; shortcut and an entry in Apps & features. The settings are the program's own business: it keeps
@@ -14,6 +14,17 @@
 
 !ifndef VERSION | COMPANY | EXE | ICON | OUTFILE
   !error "define VERSION, COMPANY, EXE, ICON and OUTFILE"
+!endif
+
+; SIGN (optional): a command that signs the file named by its first argument in place and copies
+; it to its second when given (tools/sign-file: it does nothing without a certificate). The
+; uninstaller is signed before it is embedded, the installer once it is written.
+!ifdef SIGN
+  !ifndef UNINSTALLER_COPY
+    !error "define UNINSTALLER_COPY with SIGN"
+  !endif
+  !uninstfinalize '"${SIGN}" "%1" "${UNINSTALLER_COPY}"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
 !endif
 
 Unicode true
@@ -80,6 +91,80 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 
 ; ---------------------------------------------------------------------------------------------
 ; Shared by the installer and the uninstaller.
+
+; The installer runs elevated, and an elevation may be granted by another account than the one
+; signed in (a standard user typing an administrator's password): HKCU is then that administrator's.
+; "Start Veltrum with Windows" belongs to the user of the desktop, the owner of the shell's process,
+; whose registry hive is loaded under HKU while they are signed in. Out: $0 that user's SID as
+; text ("S-1-5-21-..."), or "" when there is no shell (then HKCU is the best there is).
+!macro DesktopUserSid un
+Function ${un}DesktopUserSid
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  StrCpy $0 ""
+  System::Call 'user32::GetShellWindow() p .r1'
+  ${If} $1 P<> 0
+    System::Call 'user32::GetWindowThreadProcessId(p r1, *i 0 r2)'
+    ; PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r2) p .r3'
+    ${If} $3 P<> 0
+      ; TOKEN_QUERY
+      System::Call 'advapi32::OpenProcessToken(p r3, i 8, *p 0 r4) i .r5'
+      ${If} $5 <> 0
+        ; TokenUser: a TOKEN_USER, whose first member points to the SID.
+        System::Call '*(&i256) p .r1'
+        System::Call 'advapi32::GetTokenInformation(p r4, i 1, p r1, i 256, *i 0) i .r5'
+        ${If} $5 <> 0
+          System::Call '*$1(p .r2)'
+          System::Call 'advapi32::ConvertSidToStringSidW(p r2, *p 0 r5) i .r2'
+          ${If} $2 <> 0
+            System::Call 'kernel32::lstrcpynW(w .r0, p r5, i ${NSIS_MAX_STRLEN})'
+            System::Call 'kernel32::LocalFree(p r5)'
+          ${EndIf}
+        ${EndIf}
+        System::Free $1
+        System::Call 'kernel32::CloseHandle(p r4)'
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p r3)'
+    ${EndIf}
+  ${EndIf}
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+FunctionEnd
+!macroend
+!insertmacro DesktopUserSid ""
+!insertmacro DesktopUserSid "un."
+Var DesktopUser
+
+; The desktop user's Run value. ReadRunValue: out $1 its data ("" when absent). WriteRunValue: $0
+; the data. DeleteRunValue. $DesktopUser is set by .onInit (un.onInit) from DesktopUserSid.
+!macro ReadRunValue
+  ${If} $DesktopUser != ""
+    ReadRegStr $1 HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}"
+  ${Else}
+    ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
+!macroend
+!macro WriteRunValue
+  ${If} $DesktopUser != ""
+    WriteRegStr HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}" $0
+  ${Else}
+    WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" $0
+  ${EndIf}
+!macroend
+!macro DeleteRunValue
+  ${If} $DesktopUser != ""
+    DeleteRegValue HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}"
+  ${Else}
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
+!macroend
 
 ; The Run value's data for an executable: the path, quoted when it holds a blank (as the program
 ; writes it). In: $0 the path. Out: $0 the data.
@@ -190,7 +275,7 @@ Section "${PRODUCT}" SecProgram
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
 SectionEnd
 
-; Not a file of its own: the current user's Run value, written the way the program writes it.
+; Not a file of its own: the desktop user's Run value, written the way the program writes it.
 Section /o "Start ${PRODUCT} with Windows" SecStartWithWindows
 SectionEnd
 
@@ -198,17 +283,19 @@ Section "-StartWithWindows"
   StrCpy $0 "$INSTDIR\${PRODUCT}.exe"
   Call RunValueData
   ${If} ${SectionIsSelected} ${SecStartWithWindows}
-    WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" $0
+    !insertmacro WriteRunValue
   ${Else}
     ; Unticked: a Run value of this installation goes; one of another copy stays.
-    ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    !insertmacro ReadRunValue
     ${If} $1 == $0
-      DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+      !insertmacro DeleteRunValue
     ${EndIf}
   ${EndIf}
 SectionEnd
 
 Function .onInit
+  Call DesktopUserSid
+  StrCpy $DesktopUser $0
   ; Ticked when asked for, or when this installation already starts with Windows.
   ${GetParameters} $1
   ClearErrors
@@ -218,18 +305,116 @@ Function .onInit
   ${Else}
     StrCpy $0 "$INSTDIR\${PRODUCT}.exe"
     Call RunValueData
-    ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    !insertmacro ReadRunValue
     ${If} $1 == $0
       !insertmacro SelectSection ${SecStartWithWindows}
     ${EndIf}
   ${EndIf}
 FunctionEnd
 
-; "Run Veltrum now": started by the shell, so it runs as the signed-in user and not with the
-; installer's elevation (an elevated copy could write into Program Files and keep its settings
-; there instead of in the user's folder).
+; "Run Veltrum now": started by the desktop's own shell, so it runs as the user signed in to the
+; desktop and without elevation, whichever account the installer was elevated to. An elevated copy
+; could write into Program Files and keep its settings there; a copy of an administrator who typed
+; the password over the user's shoulder would be that administrator's. The installer asks the
+; shell's automation object on the desktop to start it (IShellWindows -> the desktop's shell view
+; -> its Shell.Application -> IShellDispatch2::ShellExecute): the start happens in the shell's
+; process, as its user. Without a shell to ask, the program is not started elevated instead.
+!define CLSID_ShellWindows "{9BA05972-F6A8-11CF-A442-00A0C90A8F39}"
+!define IID_IShellWindows "{85CB6900-4D95-11CF-960C-0080C7F4EE85}"
+!define IID_IServiceProvider "{6D5140C1-7436-11CE-8034-00AA006009FA}"
+!define SID_STopLevelBrowser "{4C96BE40-915C-11CF-99D3-00AA004AE837}"
+!define IID_IShellBrowser "{000214E2-0000-0000-C000-000000000046}"
+!define IID_IDispatch "{00020400-0000-0000-C000-000000000046}"
+!define IID_IShellFolderViewDual "{E7A1AF80-4D96-11CF-960C-0080C7F4EE85}"
+!define IID_IShellDispatch2 "{A4C6892C-3BA9-11D2-9DEA-00C04FB16162}"
+
+; A COM call on interface $R0 whose HRESULT lands in $R9; a failure (or a null result in $R1) ends
+; at the label `failed`.
+!macro ShellCall CALL
+  StrCpy $R1 0
+  System::Call '${CALL} i .R9'
+  ${If} $R9 <> 0
+  ${OrIf} $R1 P= 0
+    Goto failed
+  ${EndIf}
+!macroend
+
 Function RunAsTheUser
-  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${PRODUCT}.exe"'
+  Push $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  Push $R5
+  Push $R9
+  StrCpy $R2 0
+  StrCpy $R3 0
+  StrCpy $R4 0
+  StrCpy $R5 0
+  System::Call 'ole32::CoInitializeEx(p 0, i 2)'
+  ; VARIANTs (24 bytes each): the desktop's location (VT_I4 CSIDL_DESKTOP), an empty one, and
+  ; the window's show state (VT_I4 SW_SHOWNORMAL). Passed by reference: by value they would be
+  ; passed as the address of a copy anyway on x64.
+  System::Call '*(i 3, i 0, i 0, i 0, i 0, i 0) p .R2'
+  System::Call '*(i 0, i 0, i 0, i 0, i 0, i 0) p .R3'
+  System::Call '*(i 3, i 0, i 1, i 0, i 0, i 0) p .R4'
+  System::Call 'oleaut32::SysAllocString(w "$INSTDIR\${PRODUCT}.exe") p .R5'
+
+  StrCpy $R0 0
+  !insertmacro ShellCall 'ole32::CoCreateInstance(g "${CLSID_ShellWindows}", p 0, i 4, g "${IID_IShellWindows}", *p 0 R1)'
+  StrCpy $R0 $R1
+  ; FindWindowSW(location, root, SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH, &dispatch)
+  !insertmacro ShellCall '$R0->15(p R2, p R3, i 8, *i 0, i 1, *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  !insertmacro ShellCall '$R0->0(g "${IID_IServiceProvider}", *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  ; QueryService(SID_STopLevelBrowser, IID_IShellBrowser)
+  !insertmacro ShellCall '$R0->3(g "${SID_STopLevelBrowser}", g "${IID_IShellBrowser}", *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  ; IShellBrowser::QueryActiveShellView
+  !insertmacro ShellCall '$R0->15(*p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  ; IShellView::GetItemObject(SVGIO_BACKGROUND, IID_IDispatch)
+  !insertmacro ShellCall '$R0->15(i 0, g "${IID_IDispatch}", *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  !insertmacro ShellCall '$R0->0(g "${IID_IShellFolderViewDual}", *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  ; IShellFolderViewDual::get_Application
+  !insertmacro ShellCall '$R0->7(*p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  !insertmacro ShellCall '$R0->0(g "${IID_IShellDispatch2}", *p 0 R1)'
+  System::Call '$R0->2()'
+  StrCpy $R0 $R1
+  ; IShellDispatch2::ShellExecute(file, arguments, folder, verb, show)
+  System::Call '$R0->31(p R5, p R3, p R3, p R3, p R4) i .R9'
+  ${If} $R9 = 0
+    Goto done
+  ${EndIf}
+
+  failed:
+  MessageBox MB_ICONINFORMATION|MB_OK "${PRODUCT} could not be started for you. Start it from the Start menu." /SD IDOK
+  done:
+  ${If} $R0 P<> 0
+    System::Call '$R0->2()'
+  ${EndIf}
+  System::Call 'oleaut32::SysFreeString(p R5)'
+  System::Free $R2
+  System::Free $R3
+  System::Free $R4
+  Pop $R9
+  Pop $R5
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
 FunctionEnd
 
 ; ---------------------------------------------------------------------------------------------
@@ -251,9 +436,9 @@ Section "un.${PRODUCT}" SecUnProgram
 
   StrCpy $0 "$INSTDIR\${PRODUCT}.exe"
   Call un.RunValueData
-  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  !insertmacro ReadRunValue
   ${If} $1 == $0
-    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    !insertmacro DeleteRunValue
   ${EndIf}
 SectionEnd
 
@@ -277,6 +462,8 @@ Section "-un.Folder"
 SectionEnd
 
 Function un.onInit
+  Call un.DesktopUserSid
+  StrCpy $DesktopUser $0
   ${GetParameters} $1
   ClearErrors
   ${GetOptions} $1 "/REMOVESETTINGS" $2

@@ -8,6 +8,7 @@
 
 #include "dist/installation.h"
 #include "e2e/driver.h"
+#include "e2e/wizard.h"
 
 namespace veltrum::dist {
 namespace {
@@ -183,6 +184,48 @@ TEST_F(Downloads, TheInstalledProgramConfinesTheCursorAndKeepsItsSettingsInTheUs
     EXPECT_TRUE(contains(set, "DisplayOptions=1") && contains(set, "load=1")) << text(set);
     EXPECT_TRUE(contains(fileBytes(perUserFolder() + L"Veltrum.cfg"), "x2=500"));
     EXPECT_EQ(folderNames(installFolder()), kInstalledFiles);
+}
+
+// "Run Veltrum now" on the last page: the desktop's shell starts the program, so it runs as the
+// user signed in to the desktop and without the installer's elevation (under Wine, with one
+// account and no elevation, what shows is who started it: the shell, not the setup).
+TEST_F(Downloads, RunNowHasTheDesktopsShellStartTheProgram) {
+    ASSERT_TRUE(e2e::startDetached(setupExecutable()));
+    HWND wizard = e2e::wizardWindow(L"Veltrum " + kVersion + L" Setup");
+    ASSERT_TRUE(wizard);
+    for (const wchar_t* title : {L"Welcome to Veltrum Setup", L"Choose Components",
+                                 L"Choose Install Location", L"Installation Complete"}) {
+        ASSERT_TRUE(e2e::waitForPage(wizard, title));
+        e2e::pressDefault(wizard);
+    }
+    ASSERT_TRUE(e2e::waitForPage(wizard, L"Completing Veltrum Setup"));
+    HWND run = e2e::childWithText(wizard, L"Run Veltrum now");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(SendMessageW(run, BM_GETCHECK, 0, 0), BST_CHECKED) << "ticked by default";
+    e2e::pressDefault(wizard);
+
+    std::vector<DWORD> running;
+    ASSERT_TRUE(waitFor([&] { return !(running = processesOf(installedExe())).empty(); }, 20000))
+        << "the program did not start";
+    const auto parent = parentName(running.front());
+    ASSERT_TRUE(parent) << "its parent ended";
+    EXPECT_EQ(CompareStringOrdinal(parent->c_str(), -1, L"explorer.exe", -1, TRUE), CSTR_EQUAL)
+        << "started by " << narrow(*parent);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(wizard); }, 10000));
+}
+
+// The downloads built with a certificate (tests/dist/signing made them with one of its own): the
+// setup's check of its own data still passes with the signature appended, and it installs the
+// very files that were signed, the uninstaller included.
+TEST_F(Downloads, TheSignedSetupInstallsTheSignedFiles) {
+    ASSERT_TRUE(exists(signedSetupExecutable())) << "no signed setup: run tests/dist/signing";
+    ASSERT_EQ(runAndWait(signedSetupExecutable(), L"/S"), 0u);
+    const auto exe = fileBytes(installedExe());
+    const auto uninstaller = fileBytes(installFolder() + L"uninstall.exe");
+    ASSERT_TRUE(exe && uninstaller);
+    EXPECT_TRUE(exe == fileBytes(signedStage() + L"portable\\Veltrum.exe")) << "Veltrum.exe";
+    EXPECT_TRUE(uninstaller == fileBytes(signedStage() + L"uninstall.exe")) << "uninstall.exe";
+    EXPECT_FALSE(exe == fileBytes(unpackedZip() + L"Veltrum.exe")) << "the unsigned build's exe";
 }
 
 TEST_F(Downloads, InstallingOverARunningCopyEndsItReplacesTheExeAndKeepsTheSettings) {

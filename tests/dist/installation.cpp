@@ -53,6 +53,13 @@ std::wstring setupExecutable() {
                     L"-setup.exe");
 }
 
+std::wstring signedSetupExecutable() {
+    return fullPath(driverFolder() + L"..\\dist-signed\\Veltrum-" + widen(VELTRUM_VERSION_TEXT) +
+                    L"-setup.exe");
+}
+
+std::wstring signedStage() { return fullPath(driverFolder() + L"..\\dist-stage\\dist-signed") + L"\\"; }
+
 std::wstring unpackedZip() { return fullPath(driverFolder() + L"..\\dist-test\\portable") + L"\\"; }
 
 std::wstring builtExecutable() { return driverFolder() + L"Veltrum.exe"; }
@@ -242,6 +249,27 @@ std::vector<DWORD> processesOf(const std::wstring& exe) {
     }
     CloseHandle(snapshot);
     return pids;
+}
+
+std::optional<std::wstring> parentName(DWORD pid) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<PROCESSENTRY32W> all;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        all.push_back(entry);
+    }
+    CloseHandle(snapshot);
+    const auto child = std::find_if(all.begin(), all.end(),
+                                    [&](const PROCESSENTRY32W& e) { return e.th32ProcessID == pid; });
+    if (child == all.end()) return std::nullopt;
+    const auto parent = std::find_if(all.begin(), all.end(), [&](const PROCESSENTRY32W& e) {
+        return e.th32ProcessID == child->th32ParentProcessID;
+    });
+    if (parent == all.end()) return std::nullopt;
+    return std::wstring(parent->szExeFile);
 }
 
 bool canWrite(const std::wstring& folder) {

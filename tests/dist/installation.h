@@ -19,6 +19,10 @@ std::wstring setupExecutable();
 std::wstring unpackedZip();  // with a trailing backslash
 // Veltrum.exe as the build made it (unstripped): "an older version" for the upgrade.
 std::wstring builtExecutable();
+// The downloads signed with the test certificate (tests/dist/signing), and the files as they
+// were signed before they went into them: a folder with portable\Veltrum.exe and uninstall.exe.
+std::wstring signedSetupExecutable();
+std::wstring signedStage();  // with a trailing backslash
 
 // Program Files\Pemberlo\Veltrum\ and its files.
 std::wstring installFolder();
@@ -60,6 +64,8 @@ std::vector<std::string> iconImages(const std::wstring& exe);
 
 // The processes whose executable is this file.
 std::vector<DWORD> processesOf(const std::wstring& exe);
+// The file name (e.g. "explorer.exe") of the process that started process `pid`, while it runs.
+std::optional<std::wstring> parentName(DWORD pid);
 // Whether a file can be made in the folder (as the program tries it).
 bool canWrite(const std::wstring& folder);
 // Takes away (or gives back) the right to write into the folder, as Windows protects Program
