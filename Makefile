@@ -83,15 +83,18 @@ dist: bootstrap build/win/CMakeCache.txt
 	@cmake --build --preset win --target Veltrum -j$(JOBS) -- --no-print-directory
 	@tools/make-dist
 
-# The downloads under Wine, in a Wine prefix of their own: install, upgrade over a running copy,
-# uninstall, and the portable zip's program. Without root's right to pass over a file's mode, so
+# The signing round trip (a test certificate, osslsigncode verify), then the downloads under
+# Wine, in a Wine prefix of their own: install, upgrade over a running copy, uninstall, the
+# portable zip's program, and the signed setup. Without root's right to pass over a file's mode, so
 # that a folder's mode protects it as Program Files is protected on Windows (tests/dist/protect).
 .PHONY: dist-test
 dist-test: dist
 	@cmake --build --preset win --target veltrum_dist_tests -j$(JOBS) -- --no-print-directory
-	@WINEPREFIX=$(CURDIR)/build/wineprefix-dist \
+	@status=0; tests/dist/signing || status=1; \
+	WINEPREFIX=$(CURDIR)/build/wineprefix-dist \
 	  setpriv --bounding-set=-dac_override,-dac_read_search --inh-caps=-all \
-	  tools/winenv tests/dist/run --gtest_brief=1
+	  tools/winenv tests/dist/run --gtest_brief=1 || status=1; \
+	exit $$status
 
 # The tour of make run shows the installer's screens too.
 run: dist
