@@ -16,6 +16,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_screens.cpp
   src/platform/win32/win32_shell.cpp
   src/platform/win32/win32_windows.cpp
+  src/platform/win32/win32_dwm.cpp
   src/platform/win32/win32_display_devices.cpp
   src/platform/win32/win32_file_versions.cpp
   src/platform/win32/win32_internet.cpp

@@ -99,21 +99,15 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
 }
 
 Rect TfGrab::selectionArea() {
-    const Rect v = screens_.virtualScreen();
-    // A monitor left of or above the primary one: the whole virtual screen, so that every monitor
-    // can be drawn on, each image pixel the desktop pixel it shows.
-    if (v.left < 0 || v.top < 0) return v;
-    const Size span = DesktopSpan(screens_);
-    return {0, 0, span.width, span.height};
+    // The whole virtual screen, whatever the layout (monitors left of, above or below the primary
+    // one, of different heights), so that every monitor can be drawn on, each image pixel the
+    // desktop pixel it shows.
+    return screens_.virtualScreen();
 }
 
 std::optional<Rect> TfGrab::selectArea() {
-    // The picture is taken before the window covers the desktop, at the span of the monitors
-    // (or the whole virtual screen where it begins left of or above the primary monitor).
-    const Rect v = screens_.virtualScreen();
-    ui::Bitmap snapshot = v.left < 0 || v.top < 0
-                              ? GrabScreenArea(capture_, v)
-                              : GrabScreen(capture_, screens_, DesktopSpan(screens_));
+    // The picture is taken before the window covers the desktop.
+    ui::Bitmap snapshot = GrabScreenArea(capture_, selectionArea());
     DesktopSnapshot = &snapshot;
     const int result = showModal();
     DesktopSnapshot = nullptr;

@@ -57,8 +57,7 @@ private:
     Point DragStart;
     Point DragEnd;
     Point pressPoint() const;
-    // Where the window and its picture lie: the virtual screen's corner when a monitor lies left
-    // of or above the primary one, else (0, 0), the monitors side by side.
+    // Where the window and its picture lie: the whole virtual screen.
     Rect selectionArea();
     // An image point as the desktop point it shows.
     Point toDesktop(Point p) const { return {p.x + origin_.x, p.y + origin_.y}; }

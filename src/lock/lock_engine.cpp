@@ -303,9 +303,9 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
             break;
         }
         case kApplication: {
-            const auto rect = windows_.windowRect(cfg_.TargetWindow);
+            const auto frame = windows_.windowFrame(cfg_.TargetWindow);
             host_->processPendingMessages();
-            if (!rect) {
+            if (!frame) {
                 windowLost();
                 return false;
             }
@@ -320,14 +320,38 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
                 return false;
             }
             if (!cfg_.EnforceAllowed) return false;
-            r = *rect;  // a minimised window is used with whatever rectangle the system reports
+            r = frame->visible();
+            if (frame->minimized || isEmpty(intersection(r, screens_.virtualScreen()))) {
+                // Minimised, the window sits far off the screens (about -32000, -32000), where
+                // Windows would pin the cursor in an empty clip at the nearest corner. The lock
+                // waits with the cursor free and holds it again once the window is back.
+                awaitWindow();
+                return false;
+            }
             break;
         }
         default:
             return false;
     }
-    screens_.confineCursor(r);
+    awaitingWindow_ = false;
+    holdCursor(r);
     return true;
+}
+
+void LockEngine::awaitWindow() {
+    if (button_->buttonVisible()) button_->hideButton();
+    // Released once: every ClipCursor call sends the program in front a mouse move.
+    if (!awaitingWindow_) screens_.releaseCursor();
+    awaitingWindow_ = true;
+}
+
+void LockEngine::holdCursor(const Rect& r) {
+    // The program in front may confine the cursor further, inside the lock's rectangle (a game
+    // to its own window): its clip is left as it is, as a clip of ours would only widen it and
+    // every ClipCursor call sends that program a mouse move.
+    const auto other = screens_.otherProgramsClip();
+    if (other && !isEmpty(*other) && encloses(r, *other)) return;
+    screens_.confineCursor(r);
 }
 
 void LockEngine::sessionLocked(bool locked) {
@@ -362,7 +386,7 @@ void LockEngine::offerUnlockButton(const Rect& r) {
         // No button to offer: where the cursor is does not matter, and is not asked.
         if (button_->buttonVisible()) {
             button_->hideButton();
-            screens_.confineCursor(r);
+            holdCursor(r);
         }
         return;
     }
@@ -375,10 +399,10 @@ void LockEngine::offerUnlockButton(const Rect& r) {
         button_->moveButton(b);
         button_->showButtonOnTop();
         // Showing a window may let the system drop the clip: confine once more.
-        screens_.confineCursor(r);
+        holdCursor(r);
     } else if (button_->buttonVisible()) {
         button_->hideButton();
-        screens_.confineCursor(r);
+        holdCursor(r);
     }
 }
 

@@ -17,7 +17,7 @@ enum LockMode : int32_t {
     kUserDefined = 0,  // LockArea
     kMonitor1 = 1,     // full bounds of the first monitor
     kMonitor2 = 2,     // full bounds of the second monitor
-    kApplication = 3,  // outer rectangle of TargetWindow
+    kApplication = 3,  // visible frame of TargetWindow
 };
 inline constexpr int kModeCount = 4;
 inline constexpr int kLockTickMs = 125;
@@ -165,6 +165,10 @@ private:
     void endLockFromTick(std::string_view hint);
     void windowLost();
     void offerUnlockButton(const Rect& r);
+    // The target window is minimised or off the screens: the cursor is free until it is back.
+    void awaitWindow();
+    // Confines the cursor to r, leaving a tighter clip of the program in front alone.
+    void holdCursor(const Rect& r);
     // Ends a lock without touching hint or timer.
     void release();
 
@@ -178,6 +182,7 @@ private:
     LockConfiguration cfg_;
     bool inTick_ = false;
     bool sessionLocked_ = false;
+    bool awaitingWindow_ = false;  // the cursor was freed for a minimised target
 };
 
 }  // namespace veltrum

@@ -47,7 +47,7 @@ std::string titleKey(std::string_view title) {
 
 bool CollectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e) {
     const std::string title = orEmpty(list.windowTitle(w));
-    if (!windows.isWindowVisible(w)) return true;
+    if (!windows.isWindowVisible(w) || list.isCloaked(w)) return true;
     e.EnumText += titleKey(title) + "=" + std::to_string(w) + ", ";
     ++e.EnumCount;
     return true;

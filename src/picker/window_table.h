@@ -44,7 +44,8 @@ struct WindowTable {
 
 // The key of a title: its first 20 characters without "," and "=".
 std::string titleKey(std::string_view title);
-// One top-level window: a visible one adds its entry. Always continues.
+// One top-level window: a visible one adds its entry, unless the system keeps it from sight
+// (cloaked). Always continues.
 bool CollectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e);
 // Keeps exactly the characters 0x29 to 0x7D.
 std::string FilterKeyText(std::string_view text);

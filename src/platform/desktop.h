@@ -39,6 +39,33 @@ public:
     virtual Size primaryScreenSize() = 0;
     // The bounding rectangle of all monitors.
     virtual Rect virtualScreen() = 0;
+
+    // The clip in force when another program set it (a game holding the cursor to its window):
+    // nothing while the cursor is free or held by the clip this program set last. A platform
+    // that cannot tell answers nothing.
+    virtual std::optional<Rect> otherProgramsClip() { return std::nullopt; }
+};
+
+// Where a top-level window lies, as the system reports it.
+struct WindowFrame {
+    // The frame the user sees: on Windows 10 and 11 the outer rectangle holds invisible resize
+    // borders (about 7 pixels times the scale, left, right and bottom) outside it. The outer
+    // rectangle where the system tells no such frame.
+    Rect frame;
+    bool minimized = false;
+    bool maximized = false;
+    // For a maximised window: the full bounds and the work area of its monitor.
+    Rect monitor;
+    Rect workArea;
+
+    // What the user sees of the window. A maximised window's borders hang over its monitor's
+    // edges, onto the next monitor and the taskbar: it is cut to the work area it was maximised
+    // into, or to the whole monitor when it covers it (a window without a caption is maximised
+    // over the taskbar).
+    Rect visible() const {
+        if (!maximized) return frame;
+        return intersection(frame, encloses(frame, monitor) ? monitor : workArea);
+    }
 };
 
 // Other programs' top-level windows.
@@ -48,6 +75,9 @@ public:
 
     // The outer rectangle; nothing for 0 or a handle that no longer names a window.
     virtual std::optional<Rect> windowRect(WindowHandle w) = 0;
+    // The visible frame and the window's state; nothing for 0 or a handle that no longer names
+    // a window. Its visible() is the rectangle a lock to the window holds the cursor in.
+    virtual std::optional<WindowFrame> windowFrame(WindowHandle w) = 0;
     virtual bool isWindow(WindowHandle w) = 0;
     virtual bool isWindowVisible(WindowHandle w) = 0;
 };

@@ -30,6 +30,19 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A rectangle with no pixel in it.
+inline bool isEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+// Whether every pixel of inner lies in outer (an empty inner lies anywhere).
+inline bool encloses(const Rect& outer, const Rect& inner) {
+    return isEmpty(inner) || (inner.left >= outer.left && inner.top >= outer.top &&
+                              inner.right <= outer.right && inner.bottom <= outer.bottom);
+}
+// The pixels the two share; empty (possibly inverted) when they share none.
+inline Rect intersection(const Rect& a, const Rect& b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
 inline std::ostream& operator<<(std::ostream& os, const Point& p) {
     return os << '(' << p.x << ", " << p.y << ')';
 }

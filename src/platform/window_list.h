@@ -25,6 +25,10 @@ public:
     // when it has none or the window is gone.
     virtual std::string windowTitle(WindowHandle w) = 0;
     virtual std::string windowClass(WindowHandle w) = 0;
+    // Whether the system keeps a visible window from the user's sight (cloaked: on another
+    // virtual desktop, a suspended app, parts of the shell). A platform without such windows
+    // answers false.
+    virtual bool isCloaked(WindowHandle) { return false; }
     // The process that owns the window; kNoProcess when the window is gone.
     virtual uint32_t windowProcessId(WindowHandle w) = 0;
     // The full path of a process's executable; empty when the process cannot be opened or read.

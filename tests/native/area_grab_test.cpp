@@ -144,7 +144,7 @@ struct AreaSelection : ::testing::Test {
     // Selects an area while the user does what the script says. The snapshot it shows is what
     // the desktop shows now.
     std::optional<Rect> show(std::function<void()> script) {
-        snapshot = GrabScreen(desk, desk, DesktopSpan(desk));
+        snapshot = GrabScreenArea(desk, desk.virtualScreen());
         backend.onModal(grab_, [script](ui::Form&) { script(); });
         return grab_.selectArea();
     }
@@ -180,13 +180,15 @@ TEST_F(AreaSelection, WindowLiesOverTheMonitorsAndShowsTheSnapshot) {
         EXPECT_EQ(image().bounds(), (Rect{0, 0, 3200, 1200}));
         EXPECT_FALSE(image().stretch || image().center);
         EXPECT_TRUE(image().picture() == snapshot);
-        EXPECT_EQ(image().picture().height(), 1080);
-        // Below the picture there is no picture, yet a press there selects coordinates.
+        EXPECT_EQ(image().picture().height(), 1200) << "as tall as the taller monitor";
+        EXPECT_EQ(image().picture().row(1150)[2000], FakeDesktop::coordinatePixel({2000, 1150}));
+        // Below the first monitor no monitor shows (black), yet a press there selects coordinates.
+        EXPECT_EQ(image().picture().colorAt(100, 1150), ui::colors::kBlack);
         mouseAt({100, 1150}, false);
         image().userMouseUp(MouseButton::Left, {100, 1150});
     });
     EXPECT_EQ(area, (Rect{100, 1150, 100, 1150}));
-    EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1080}, {3200, 1080}}))
+    EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1200}, {3200, 1200}}))
         << "the window took its own snapshot, as the test did";
     EXPECT_TRUE(image().picture().empty()) << "the hidden window keeps no screen-sized picture";
 }

@@ -1,5 +1,6 @@
-// The area selection where a monitor lies left of or above the primary one: the window and its
-// snapshot cover the whole virtual screen, and a drawn rectangle is in desktop pixels 1:1.
+// The area selection on every layout of monitors (left of, above or below the primary one, of
+// different heights): the window and its snapshot cover the whole virtual screen, and a drawn
+// rectangle is in desktop pixels 1:1.
 #include <gtest/gtest.h>
 
 #include "support/program_rig.h"
@@ -22,7 +23,7 @@ struct AreaRig : ProgramRig {
 
 struct VirtualScreenArea : ::testing::Test, AreaRig {};
 
-TEST_F(VirtualScreenArea, ADrawingOnAMonitorLeftOrAboveLocksToItsDesktopRectangle) {
+TEST_F(VirtualScreenArea, ADrawingOnAnyMonitorLocksToItsDesktopRectangle) {
     const struct {
         std::vector<Rect> monitors;
         Rect window;         // where the selection window lies
@@ -49,6 +50,20 @@ TEST_F(VirtualScreenArea, ADrawingOnAMonitorLeftOrAboveLocksToItsDesktopRectangl
          {1500, 1900},
          {-1030, 1380, 420, 1480},
          "-1030 , 1380  :  420 , 1480"},
+        // Below the primary one: its whole height can be drawn on.
+        {{{0, 0, 1920, 1080}, {0, 1080, 1280, 2104}},
+         {0, 0, 1920, 2104},
+         {100, 1500},
+         {600, 2000},
+         {100, 1500, 600, 2000},
+         "100 , 1500  :  600 , 2000"},
+        // A taller monitor on the right: its part below the primary one's height too.
+        {{{0, 0, 1920, 1080}, {1920, 0, 3360, 2560}},
+         {0, 0, 3360, 2560},
+         {2000, 2300},
+         {3000, 2500},
+         {2000, 2300, 3000, 2500},
+         "2000 , 2300  :  3000 , 2500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.window);
@@ -61,9 +76,12 @@ TEST_F(VirtualScreenArea, ADrawingOnAMonitorLeftOrAboveLocksToItsDesktopRectangl
             const ui::Bitmap& picture = rig.grab().ImageGrab.picture();
             EXPECT_EQ(picture.width(), c.window.width());
             EXPECT_EQ(picture.height(), c.window.height());
-            // Each image pixel shows the desktop pixel under it.
-            EXPECT_EQ(picture.row(0)[0],
-                      FakeDesktop::coordinatePixel({c.monitors[1].left, c.monitors[1].top}));
+            // Each image pixel shows the desktop pixel under it, the second monitor's corner too.
+            const Rect& m = c.monitors[1];
+            EXPECT_EQ(picture.row(m.top - c.window.top)[m.left - c.window.left],
+                      FakeDesktop::coordinatePixel({m.left, m.top}));
+            EXPECT_EQ(picture.row(m.bottom - 1 - c.window.top)[m.right - 1 - c.window.left],
+                      FakeDesktop::coordinatePixel({m.right - 1, m.bottom - 1}));
         });
         readout = rig.grab().label2.caption();
         EXPECT_EQ(readout, c.readout);

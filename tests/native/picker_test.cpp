@@ -71,6 +71,11 @@ TEST_F(Picker, RowsOfferTheApplicationWindowsWithIconTitlePathAndState) {
                                             .icon = solidIcon({32, 32}, kBlue)});
     programs().addWindow({0, 0, 300, 300}, {.title = "Hidden", .icon = solidIcon({32, 32}, kBlue)},
                          false);
+    // Visible to the system, kept from the user's sight: another virtual desktop's window.
+    programs().addWindow({0, 0, 800, 600}, {.title = "Elsewhere",
+                                            .pid = 80,
+                                            .icon = solidIcon({32, 32}, kBlue),
+                                            .cloaked = true});
     openOptions();
     bool looked = false;
     inPicker([&](TFselectWindow& p) {
@@ -388,7 +393,7 @@ TEST_F(Picker, ApplicationLockFollowsTheWindowAndEndsWhenItGoes) {
     }
 }
 
-TEST_F(Picker, AMinimisedTargetHoldsTheCursorToTheRectangleTheSystemReports) {
+TEST_F(Picker, AMinimisedTargetFreesTheCursorUntilItIsRestored) {
     start();
     const WindowHandle w = app("Editor", {200, 100, 1000, 700}, 60);
     openOptions();
@@ -397,12 +402,16 @@ TEST_F(Picker, AMinimisedTargetHoldsTheCursorToTheRectangleTheSystemReports) {
     ui::test::click(fmain().XiButton4);
     pick(tray().LockKurzor);
     tick();
-    // Minimised windows sit far off the screens: the clip is cut to the virtual screen.
-    desk.moveWindow(w, {-32000, -32000, -31840, -31972});
-    programs().info(w).state = ShowState::Minimized;
+    EXPECT_EQ(desk.clip(), (Rect{200, 100, 1000, 700}));
+    // Minimised windows sit far off the screens: the lock waits with the cursor free.
+    desk.minimizeWindow(w);
     tick();
     EXPECT_TRUE(config().locked);
-    EXPECT_EQ(desk.clipCalls.back().rect, (Rect{-32000, -32000, -31840, -31972}));
+    EXPECT_FALSE(desk.cursorConfined());
+    EXPECT_EQ(tray().cti.hint(), "Windows application [Locked]");
+    desk.restoreWindow(w);
+    tick();
+    EXPECT_EQ(desk.clip(), (Rect{200, 100, 1000, 700}));
 }
 
 }  // namespace

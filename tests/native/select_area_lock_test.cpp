@@ -241,15 +241,15 @@ TEST_F(SelectAreaLock, LockGoesOnConfiningWhileTheUserDraws) {
     });
 }
 
-TEST_F(SelectAreaLock, SnapshotSpansTheMonitorsAtThePrimaryHeight) {
+TEST_F(SelectAreaLock, SnapshotSpansTheWholeVirtualScreen) {
     desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1200}});
     start();
     selectArea({10, 10}, {20, 20}, true, [&] {
         EXPECT_EQ(grab().bounds(), (Rect{0, 0, 3200, 1200}));
         EXPECT_EQ(grab().ImageGrab.picture().width(), 3200);
-        EXPECT_EQ(grab().ImageGrab.picture().height(), 1080);
+        EXPECT_EQ(grab().ImageGrab.picture().height(), 1200);
     });
-    EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1080}}));
+    EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1200}}));
 }
 
 TEST_F(SelectAreaLock, TrayClickAndMenuItemRunIt) {

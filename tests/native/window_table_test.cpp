@@ -35,6 +35,7 @@ TEST(WindowTable, VisibleWindowsInTheOrderOfTheirKeys) {
     p.addWindow({0, 0, 100, 100}, {.title = "banana"});
     p.addWindow({0, 0, 100, 100}, {.title = ""});
     p.addWindow({0, 0, 100, 100}, {.title = "*starred*"});
+    p.addWindow({0, 0, 100, 100}, {.title = "Cloaked", .cloaked = true});  // kept from sight
 
     const WindowTable t = collectWindows(p, desk);
     EXPECT_EQ(t.EnumCount, 7);

@@ -14,6 +14,7 @@ FakeDesktop::FakeDesktop() {
 
 void FakeDesktop::setMonitors(std::vector<Rect> monitors) {
     monitors_ = std::move(monitors);
+    workAreas_ = monitors_;
     Rect v = monitors_.empty() ? Rect{0, 0, 1024, 768} : monitors_.front();
     for (const Rect& m : monitors_) {
         v.left = std::min(v.left, m.left);
@@ -30,14 +31,26 @@ void FakeDesktop::setMonitors(std::vector<Rect> monitors) {
 void FakeDesktop::confineCursor(const Rect& r) {
     clipCalls.push_back({false, r});
     if (r.left > r.right || r.top > r.bottom) return;  // refused: the previous clip stays
-    clip_ = {std::max(r.left, virtualScreen_.left), std::max(r.top, virtualScreen_.top),
-             std::min(r.right, virtualScreen_.right), std::min(r.bottom, virtualScreen_.bottom)};
+    clip_ = intersection(r, virtualScreen_);
+    clipOwner_ = ClipOwner::Program;
     clampCursor();
+}
+
+void FakeDesktop::clipByOtherProgram(const Rect& r) {
+    clip_ = intersection(r, virtualScreen_);
+    clipOwner_ = ClipOwner::Other;
+    clampCursor();
+}
+
+std::optional<Rect> FakeDesktop::otherProgramsClip() {
+    if (clipOwner_ != ClipOwner::Other) return std::nullopt;
+    return clip_;
 }
 
 void FakeDesktop::releaseCursor() {
     clipCalls.push_back({true, {}});
     clip_ = virtualScreen_;
+    clipOwner_ = ClipOwner::None;
 }
 
 Point FakeDesktop::cursorPos() {
@@ -74,7 +87,10 @@ void FakeDesktop::clampCursor() {
 WindowHandle FakeDesktop::createWindow(Rect r, bool visible) {
     const WindowHandle w = nextWindow_;
     nextWindow_ += 0x12;
-    windows_[w] = {r, visible};
+    Window win;
+    win.rect = r;
+    win.visible = visible;
+    windows_[w] = win;
     return w;
 }
 
@@ -83,6 +99,68 @@ std::optional<Rect> FakeDesktop::windowRect(WindowHandle w) {
     auto it = windows_.find(w);
     if (it == windows_.end()) return std::nullopt;
     return it->second.rect;
+}
+
+std::optional<WindowFrame> FakeDesktop::windowFrame(WindowHandle w) {
+    ++windowRectReads;
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return std::nullopt;
+    const Window& win = it->second;
+    WindowFrame f;
+    f.frame = win.frame.value_or(win.rect);
+    f.minimized = win.state == ShowState::Minimized;
+    f.maximized = win.state == ShowState::Maximized;
+    if (f.maximized && !monitors_.empty()) {
+        // The monitor the window covers most (the first one when it covers none).
+        size_t best = 0;
+        int64_t bestArea = -1;
+        for (size_t i = 0; i < monitors_.size(); ++i) {
+            const Rect c = intersection(win.rect, monitors_[i]);
+            const int64_t area = isEmpty(c) ? 0 : int64_t{c.width()} * c.height();
+            if (area > bestArea) {
+                best = i;
+                bestArea = area;
+            }
+        }
+        f.monitor = monitors_[best];
+        f.workArea = workAreas_[best];
+    }
+    return f;
+}
+
+void FakeDesktop::minimizeWindow(WindowHandle w) {
+    Window& win = windows_.at(w);
+    if (win.state == ShowState::Normal) {
+        win.restored = win.rect;
+        win.restoredFrame = win.frame;
+    }
+    win.state = ShowState::Minimized;
+    win.rect = {-32000, -32000, -31840, -31972};
+    win.frame = win.rect;
+}
+
+void FakeDesktop::maximizeWindow(WindowHandle w, Rect outer, std::optional<Rect> frame) {
+    Window& win = windows_.at(w);
+    if (win.state == ShowState::Normal) {
+        win.restored = win.rect;
+        win.restoredFrame = win.frame;
+    }
+    win.state = ShowState::Maximized;
+    win.rect = outer;
+    win.frame = frame;
+}
+
+void FakeDesktop::restoreWindow(WindowHandle w) {
+    Window& win = windows_.at(w);
+    if (win.state == ShowState::Normal) return;
+    win.state = ShowState::Normal;
+    win.rect = win.restored;
+    win.frame = win.restoredFrame;
+}
+
+ShowState FakeDesktop::windowState(WindowHandle w) const {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? ShowState::Normal : it->second.state;
 }
 
 bool FakeDesktop::isWindowVisible(WindowHandle w) {

@@ -3,6 +3,8 @@
 //   - A clip clamps the cursor, right and bottom exclusive; the clip is cut to the virtual screen.
 //   - Releasing restores the whole virtual screen.
 //   - An inverted rectangle is refused and the previous clip stays.
+//   - Windows have an outer rectangle and, as the window manager of Windows 10 and 11 reports
+//     it, a visible frame inside; a minimised window sits at (-32000, -32000), 160 x 28.
 //   - Windows and monitors can be added, moved, hidden and removed while a test runs.
 //   - The screens show a picture the test chooses; a capture copies it, black beyond the screens.
 #pragma once
@@ -43,9 +45,11 @@ public:
     std::optional<Rect> monitorBounds(int index) override;
     Size primaryScreenSize() override;
     Rect virtualScreen() override;
+    std::optional<Rect> otherProgramsClip() override;
 
     // TopWindows
     std::optional<Rect> windowRect(WindowHandle w) override;
+    std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override { return windows_.count(w) != 0; }
     bool isWindowVisible(WindowHandle w) override;
 
@@ -64,15 +68,22 @@ public:
     bool captureScreenFrom(Point origin, int width, int height, uint32_t* pixels) override;
 
     // --- the test's side ---
-    // Monitors in the system's order; the primary is the one at the origin.
+    // Monitors in the system's order; the primary is the one at the origin. Each one's work area
+    // is its whole bounds until the test gives it a taskbar.
     void setMonitors(std::vector<Rect> monitors);
+    void setWorkArea(int monitor, Rect r) { workAreas_.at(static_cast<size_t>(monitor)) = r; }
     // The user moves the mouse: the cursor stops at the clip's edges.
     void moveMouse(Point p);
     // The clip now in force (the virtual screen when released).
     Rect clip() const { return clip_; }
     bool cursorConfined() const { return clip_ != virtualScreen_; }
     // Another program (or the system) drops the clip.
-    void dropClip() { clip_ = virtualScreen_; }
+    void dropClip() {
+        clip_ = virtualScreen_;
+        clipOwner_ = ClipOwner::None;
+    }
+    // Another program confines the cursor (a game to its own window).
+    void clipByOtherProgram(const Rect& r);
 
     // What the screens show at a desktop point, 0xAARRGGBB (asked only for points on a monitor).
     // By default the point's own coordinates, x in bits 12 to 23 and y in bits 0 to 11 (each mod
@@ -87,6 +98,16 @@ public:
 
     WindowHandle createWindow(Rect r, bool visible = true);
     void moveWindow(WindowHandle w, Rect r) { windows_.at(w).rect = r; }
+    // The frame the window manager reports inside the outer rectangle, without the invisible
+    // borders; nothing where it answers nothing (no window manager, as under Wine).
+    void setVisibleFrame(WindowHandle w, std::optional<Rect> frame) { windows_.at(w).frame = frame; }
+    // The user minimises the window (it goes to -32000, -32000), maximises it to outer (with its
+    // frame, as Windows places it), or restores it where it was.
+    void minimizeWindow(WindowHandle w);
+    void maximizeWindow(WindowHandle w, Rect outer, std::optional<Rect> frame);
+    void restoreWindow(WindowHandle w);
+    ShowState windowState(WindowHandle w) const;
+    void setWindowState(WindowHandle w, ShowState s) { windows_.at(w).state = s; }
     void showWindow(WindowHandle w, bool visible) { windows_.at(w).visible = visible; }
     void closeWindow(WindowHandle w) { windows_.erase(w); }
 
@@ -127,10 +148,18 @@ private:
     struct Window {
         Rect rect;
         bool visible = true;
+        std::optional<Rect> frame;
+        ShowState state = ShowState::Normal;
+        // Where a minimised or maximised window comes back to.
+        Rect restored;
+        std::optional<Rect> restoredFrame;
     };
+    enum class ClipOwner { None, Program, Other };
     void clampCursor();
 
     std::vector<Rect> monitors_;
+    std::vector<Rect> workAreas_;
+    ClipOwner clipOwner_ = ClipOwner::None;
     Rect virtualScreen_;
     Rect clip_;
     Point cursor_;

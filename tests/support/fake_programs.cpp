@@ -11,6 +11,7 @@ IconPicture solidIcon(Size size, uint32_t argb) {
 
 WindowHandle FakePrograms::addWindow(Rect r, Info info, bool visible) {
     const WindowHandle w = desk_->createWindow(r, visible);
+    desk_->setWindowState(w, info.state);
     order_.push_back(w);
     info_[w] = std::move(info);
     return w;
@@ -46,10 +47,12 @@ std::string FakePrograms::processImagePath(uint32_t pid) {
     return it == processPaths.end() ? std::string() : it->second;
 }
 
-ShowState FakePrograms::showState(WindowHandle w) {
-    if (!info_.count(w)) return ShowState::Normal;
-    return info_[w].state;
+bool FakePrograms::isCloaked(WindowHandle w) {
+    const auto it = info_.find(w);
+    return it != info_.end() && it->second.cloaked;
 }
+
+ShowState FakePrograms::showState(WindowHandle w) { return desk_->windowState(w); }
 
 int FakePrograms::compareText(std::string_view a, std::string_view b) {
     return compareSortKeys(a, b);

@@ -24,9 +24,10 @@ struct FakeProgramsState {
         std::string title{};
         std::string className = "AppWindow";
         uint32_t pid = 4242;
-        ShowState state = ShowState::Normal;
+        ShowState state = ShowState::Normal;  // at creation; the desktop keeps it from then on
         std::optional<IconPicture> icon{};  // the window's large icon
         bool hung = false;                // does not answer the icon request in time
+        bool cloaked = false;             // visible, but kept from sight (another virtual desktop)
     };
 
     uint32_t ownPid = 1000;
@@ -65,6 +66,7 @@ public:
     std::vector<WindowHandle> topLevelWindows() override;
     std::string windowTitle(WindowHandle w) override;
     std::string windowClass(WindowHandle w) override;
+    bool isCloaked(WindowHandle w) override;
     uint32_t windowProcessId(WindowHandle w) override;
     std::string processImagePath(uint32_t pid) override;
     uint32_t ownProcessId() override { return ownPid; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_windows.h"
 #include "support/fake_lock_host.h"
@@ -57,6 +58,68 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
 
     engine.toggle();
     EXPECT_EQ(systemClip(), screens.virtualScreen());
+}
+
+// A window of the test's own as the target: minimised, the cursor goes free and the lock waits;
+// restored, the next tick holds the cursor to it again.
+TEST_F(RealDesktopLock, AMinimisedTargetFreesTheCursorUntilItIsRestored) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeltrumLockTargetWindow";
+    RegisterClassExW(&wc);
+    const HWND target = CreateWindowExW(0, wc.lpszClassName, L"Veltrum lock target",
+                                        WS_OVERLAPPEDWINDOW, 200, 150, 500, 400, nullptr, nullptr,
+                                        wc.hInstance, nullptr);
+    ASSERT_NE(target, nullptr);
+    ShowWindow(target, SW_SHOWNOACTIVATE);
+    engine.loadConfiguration();
+    engine.selectMode(kApplication);
+    engine.chooseWindow(win32::toHandle(target), "target.exe");
+    engine.confirmMode();
+    engine.toggle();
+    engine.tick();
+    EXPECT_EQ(systemClip(), (Rect{200, 150, 700, 550}));
+
+    ShowWindow(target, SW_SHOWMINNOACTIVE);
+    for (int i = 0; i < 4; ++i) engine.tick();
+    EXPECT_TRUE(engine.locked());
+    EXPECT_EQ(systemClip(), screens.virtualScreen()) << "the cursor is free";
+    const Point corner{screens.virtualScreen().right - 1, screens.virtualScreen().bottom - 1};
+    SetCursorPos(corner.x, corner.y);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ((Point{p.x, p.y}), corner);
+
+    ShowWindow(target, SW_SHOWNOACTIVATE);  // restored where it was
+    engine.tick();
+    EXPECT_EQ(systemClip(), (Rect{200, 150, 700, 550}));
+    engine.toggle();
+    DestroyWindow(target);
+}
+
+// A game confines the cursor inside the lock's rectangle (here the test, after the engine's own
+// clip): the ticks leave it and make no ClipCursor call; once it lets go the lock's clip is back.
+TEST_F(RealDesktopLock, ATighterClipOfAnotherProgramIsLeftAlone) {
+    files.files["C:\\Prog\\Veltrum.cfg"] =
+        "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n";
+    engine.loadConfiguration();
+    engine.toggle();
+    engine.tick();
+    ASSERT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
+
+    const RECT game{150, 120, 350, 300};
+    ClipCursor(&game);
+    const uint64_t before = screens.clipCallCount();
+    for (int i = 0; i < 16; ++i) engine.tick();
+    EXPECT_EQ(screens.clipCallCount(), before);
+    EXPECT_EQ(systemClip(), (Rect{150, 120, 350, 300}));
+
+    ClipCursor(nullptr);
+    engine.tick();
+    EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
+    engine.toggle();
 }
 
 TEST_F(RealDesktopLock, Monitor1LockHoldsTheCursorOnTheFirstMonitor) {

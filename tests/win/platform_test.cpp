@@ -13,6 +13,7 @@
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_dwm.h"
 #include "platform/win32/win32_windows.h"
 
 namespace veltrum::win32 {
@@ -133,6 +134,24 @@ TEST_F(CursorTest, AClipTrimmedToTheScreensIsStillRecognisedAsIntact) {
     EXPECT_EQ(screens.clipCallCount(), before + 1);
 }
 
+// Another program confines the cursor after us (here the test itself, which the screens do not
+// know as theirs): the screens tell its clip apart from their own and from none.
+TEST_F(CursorTest, AnotherProgramsClipIsToldApartFromOurOwn) {
+    const Rect area{100, 100, 500, 400};
+    screens.confineCursor(area);
+    EXPECT_EQ(screens.otherProgramsClip(), std::nullopt) << "our own";
+    const uint64_t before = screens.clipCallCount();
+    screens.confineCursor(area);
+    EXPECT_EQ(screens.clipCallCount(), before) << "still intact after the look";
+
+    const RECT tighter{200, 150, 300, 250};
+    ClipCursor(&tighter);
+    EXPECT_EQ(screens.otherProgramsClip(), (Rect{200, 150, 300, 250}));
+
+    ClipCursor(nullptr);
+    EXPECT_EQ(screens.otherProgramsClip(), std::nullopt) << "no clip at all";
+}
+
 // ---- Screens
 
 TEST(Screens, MonitorsAndScreenSizesAreTheSystemMetrics) {
@@ -204,6 +223,51 @@ TEST_F(WindowTest, NoWindowForZero) {
     EXPECT_FALSE(windows.isWindow(0));
     EXPECT_FALSE(windows.isWindowVisible(0));
     EXPECT_EQ(windows.windowRect(0), std::nullopt);
+    EXPECT_FALSE(windows.windowFrame(0).has_value());
+}
+
+// Wine has no desktop window manager: it answers nothing for the visible frame, and the frame is
+// the outer rectangle (which under Wine has no invisible borders). Minimised and maximised
+// states come from the window; a maximised one brings its monitor and work area.
+TEST_F(WindowTest, TheFrameIsTheOuterRectangleWhereTheWindowManagerAnswersNothing) {
+    const HWND hwnd = CreateWindowExW(0, kClass, L"Veltrum frame test", WS_OVERLAPPEDWINDOW, 120,
+                                      130, 600, 400, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                      nullptr);
+    hwnd_ = hwnd;
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    const WindowHandle w = toHandle(hwnd);
+    EXPECT_EQ(extendedFrameBounds(hwnd), std::nullopt) << "Wine's window manager answers nothing";
+
+    auto f = windows.windowFrame(w);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->frame, (Rect{120, 130, 720, 530}));
+    EXPECT_EQ(f->frame, windows.windowRect(w));
+    EXPECT_FALSE(f->minimized);
+    EXPECT_FALSE(f->maximized);
+    EXPECT_EQ(f->visible(), (Rect{120, 130, 720, 530}));
+
+    ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+    f = windows.windowFrame(w);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_TRUE(f->minimized);
+
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    f = windows.windowFrame(w);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_TRUE(f->maximized);
+    EXPECT_FALSE(f->minimized);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
+    EXPECT_EQ(f->monitor, (Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                                info.rcMonitor.bottom}));
+    EXPECT_EQ(f->workArea, (Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right,
+                                 info.rcWork.bottom}));
+    EXPECT_TRUE(encloses(f->workArea, f->visible())) << f->visible();
+
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(windows.windowFrame(w).has_value());
 }
 
 TEST_F(WindowTest, VisibilityFollowsShowWindow) {

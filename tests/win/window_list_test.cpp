@@ -67,6 +67,7 @@ TEST_F(WindowListTest, EnumerationFindsOurWindowWithItsTextsProcessPathAndState)
     EXPECT_EQ(list.windowTitle(w), "记事本 — Veltrum list test");
     EXPECT_EQ(list.windowClass(w), "VeltrumListTestWindow");
     EXPECT_EQ(list.windowProcessId(w), GetCurrentProcessId());
+    EXPECT_FALSE(list.isCloaked(w)) << "Wine cloaks nothing";
     EXPECT_EQ(list.ownProcessId(), GetCurrentProcessId());
     EXPECT_EQ(WindowProcessPath(w, list, windows), ownExePath());
     EXPECT_EQ(WindowStateText(w, list, windows), "Normal ( 100, 120, 700, 520 )");
@@ -100,6 +101,28 @@ TEST_F(WindowListTest, MaximisedWindowsStateNamesItsRectangle) {
     EXPECT_EQ(WindowStateText(toHandle(hwnd), list, windows),
               "Maximized ( " + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
                   std::to_string(r.right) + ", " + std::to_string(r.bottom) + " )");
+}
+
+// Another process, opened with the limited query right only (what an elevated one grants).
+TEST_F(WindowListTest, TheExecutableOfAnotherProcess) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring exe = std::wstring(system) + L"\\notepad.exe";
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWMINNOACTIVE;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi));
+    const std::string path = list.processImagePath(pi.dwProcessId);
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(CompareStringOrdinal(toWide(path).c_str(), -1, exe.c_str(), -1, TRUE), CSTR_EQUAL)
+        << path;
 }
 
 TEST_F(WindowListTest, AProcessThatCannotBeOpenedHasNoPath) {
@@ -172,13 +195,52 @@ TEST_F(WindowListTest, AWindowWithoutIconGivesNone) {
     EXPECT_FALSE(icons.windowIcon(toHandle(hwnd)).has_value());
 }
 
-// A window whose thread stops taking messages: the icon request is not waited for.
+// A window that sets no icon of its own (or whose answer the system filters, as for an elevated
+// program) shows its class's large icon, or else its small one.
+TEST_F(WindowListTest, AWindowWithoutAnIconOfItsOwnShowsItsClasssIcon) {
+    const struct {
+        const wchar_t* className;
+        bool large;
+    } cases[] = {{L"VeltrumLargeClassIcon", true}, {L"VeltrumSmallClassIcon", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.large ? "large" : "small");
+        HICON icon = solidIcon(c.large ? 32 : 16, RGB(0, 0, 255));
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = c.className;
+        (c.large ? wc.hIcon : wc.hIconSm) = icon;
+        ASSERT_NE(RegisterClassExW(&wc), 0);
+        HWND hwnd = CreateWindowExW(0, c.className, L"Veltrum class icon", WS_OVERLAPPEDWINDOW, 50,
+                                    50, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        const auto picture = icons.windowIcon(toHandle(hwnd));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(std::count(picture->pixels.begin(), picture->pixels.end(), 0xFF0000FFu),
+                  c.large ? 32 * 32 : 16 * 16);
+        DestroyWindow(hwnd);
+        UnregisterClassW(c.className, wc.hInstance);
+        DestroyIcon(icon);
+    }
+}
+
+// A window whose thread stops taking messages: the icon request is not waited for, and the
+// window counts as having no icon even when its class has one.
 TEST_F(WindowListTest, AHungWindowIsNotWaitedFor) {
     std::atomic<HWND> hung{nullptr};
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HICON classIcon = solidIcon(32, RGB(0, 0, 255));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeltrumHungWithIcon";
+    wc.hIcon = classIcon;
+    RegisterClassExW(&wc);
     std::thread t([&] {
-        HWND h = CreateWindowExW(0, kClass, L"Veltrum hung", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND h = CreateWindowExW(0, wc.lpszClassName, L"Veltrum hung", WS_OVERLAPPEDWINDOW, 0, 0,
+                                 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         hung = h;
         WaitForSingleObject(release, 10000);  // pumps nothing meanwhile
         DestroyWindow(h);
@@ -188,6 +250,8 @@ TEST_F(WindowListTest, AHungWindowIsNotWaitedFor) {
     SetEvent(release);
     t.join();
     CloseHandle(release);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    DestroyIcon(classIcon);
 }
 
 TEST_F(WindowListTest, TheFirstIconOfAnExecutable) {

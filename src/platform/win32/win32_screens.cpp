@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <array>
+#include <utility>
 
 namespace veltrum::win32 {
 namespace {
@@ -48,7 +49,9 @@ void Win32Screens::clipCursor(const RECT* r) {
 void Win32Screens::confineCursor(const Rect& r) {
     // Each ClipCursor sends a mouse move to the foreground program and, under Wine, grabs the
     // pointer again, so a clip that is still the one set here is left alone.
+    const bool ownClipSeen = std::exchange(ownClipSeen_, false);
     if (clipKnown_ && r == clipRequested_) {
+        if (ownClipSeen) return;
         RECT now;
         if (GetClipCursor(&now) && EqualRect(&now, &clipApplied_)) return;
     }
@@ -71,6 +74,20 @@ void Win32Screens::confineCursor(const Rect& r) {
 void Win32Screens::releaseCursor() {
     clipCursor(nullptr);
     clipKnown_ = false;
+    ownClipSeen_ = false;
+}
+
+std::optional<Rect> Win32Screens::otherProgramsClip() {
+    ownClipSeen_ = false;
+    RECT now;
+    if (!GetClipCursor(&now)) return std::nullopt;
+    if (clipKnown_ && EqualRect(&now, &clipApplied_)) {
+        ownClipSeen_ = true;
+        return std::nullopt;
+    }
+    const Rect clip = toRect(now);
+    if (clip == virtualScreen()) return std::nullopt;  // no clip: the cursor is free
+    return clip;
 }
 
 Point Win32Screens::cursorPos() {

@@ -19,6 +19,7 @@ public:
     std::optional<Rect> monitorBounds(int index) override;
     Size primaryScreenSize() override;
     Rect virtualScreen() override;
+    std::optional<Rect> otherProgramsClip() override;
 
     // How many times ClipCursor was really called (confine and release).
     uint64_t clipCallCount() const { return clipCalls_; }
@@ -31,6 +32,9 @@ private:
     bool clipKnown_ = false;
     Rect clipRequested_;
     RECT clipApplied_{};
+    // otherProgramsClip() has just found the clip set here still in force: the confinement
+    // that follows needs no second read.
+    bool ownClipSeen_ = false;
     uint64_t clipCalls_ = 0;
 };
 

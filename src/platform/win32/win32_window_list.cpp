@@ -8,6 +8,7 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
+#include "platform/win32/win32_dwm.h"
 #include "platform/win32/text.h"
 
 namespace veltrum::win32 {
@@ -16,25 +17,12 @@ namespace {
 
 // A buffer of 255 characters holds at most 254 and the terminating zero.
 constexpr int kTextBuffer = 255;
-constexpr DWORD kPathBuffer = 260;
+// The longest path the system hands out, with its terminating zero.
+constexpr DWORD kPathBuffer = 32768;
 
 BOOL CALLBACK collect(HWND hwnd, LPARAM lp) {
     reinterpret_cast<std::vector<WindowHandle>*>(lp)->push_back(toHandle(hwnd));
     return TRUE;
-}
-
-using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
-
-// Loaded on first use from the system folder (never by a bare name, which the search path could
-// satisfy with a planted copy); tried again on the next call when it failed.
-GetModuleFileNameExWFn moduleFileNameEx() {
-    static GetModuleFileNameExWFn fn = nullptr;
-    if (fn) return fn;
-    HMODULE psapi = LoadLibraryExW(L"psapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!psapi) return nullptr;
-    fn = reinterpret_cast<GetModuleFileNameExWFn>(
-        reinterpret_cast<void*>(GetProcAddress(psapi, "GetModuleFileNameExW")));
-    return fn;
 }
 
 // The icon drawn at its own size on white.
@@ -108,17 +96,21 @@ uint32_t Win32WindowList::windowProcessId(WindowHandle w) {
 }
 
 std::string Win32WindowList::processImagePath(uint32_t pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    // The limited right is granted for elevated and protected processes too, where reading the
+    // process's memory (PROCESS_VM_READ, which a module look-up needs) is refused.
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!process) return {};
+    std::wstring buffer(kPathBuffer, L'\0');
+    DWORD n = kPathBuffer;
     std::string path;
-    if (const auto fn = moduleFileNameEx()) {
-        wchar_t buffer[kPathBuffer] = {};
-        const DWORD n = fn(process, nullptr, buffer, kPathBuffer);
-        if (n > 0) path = toUtf8(std::wstring_view(buffer, wcsnlen(buffer, kPathBuffer)));
+    if (QueryFullProcessImageNameW(process, 0, buffer.data(), &n) && n > 0) {
+        path = toUtf8(std::wstring_view(buffer.data(), n));
     }
     CloseHandle(process);
     return path;
 }
+
+bool Win32WindowList::isCloaked(WindowHandle w) { return win32::isCloaked(toHwnd(w)); }
 
 uint32_t Win32WindowList::ownProcessId() { return GetCurrentProcessId(); }
 
@@ -144,14 +136,23 @@ int Win32WindowList::compareText(std::string_view a, std::string_view b) {
 }
 
 std::optional<IconPicture> Win32Icons::windowIcon(WindowHandle w) {
+    const HWND h = toHwnd(w);
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(toHwnd(w), WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                             kIconRequestTimeoutMs, &answer) ||
-        answer == 0) {
-        return std::nullopt;
+    SetLastError(ERROR_SUCCESS);
+    if (!SendMessageTimeoutW(h, WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             kIconRequestTimeoutMs, &answer)) {
+        // A window that does not answer in time has no icon. Any other failure is the system
+        // filtering the message to a process with higher rights (an elevated program).
+        if (GetLastError() == ERROR_TIMEOUT) return std::nullopt;
+        answer = 0;
     }
+    auto icon = reinterpret_cast<HICON>(answer);
+    // No icon of the window's own, or not told: its class's, read without asking the window.
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(h, GCLP_HICON));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(h, GCLP_HICONSM));
+    if (!icon) return std::nullopt;
     // The window keeps its icon: it is drawn, not destroyed.
-    return drawIcon(reinterpret_cast<HICON>(answer), standardIconSize());
+    return drawIcon(icon, standardIconSize());
 }
 
 std::optional<IconPicture> Win32Icons::fileIcon(const std::string& path) {

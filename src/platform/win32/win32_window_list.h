@@ -11,8 +11,10 @@ public:
     std::string windowTitle(WindowHandle w) override;
     std::string windowClass(WindowHandle w) override;
     uint32_t windowProcessId(WindowHandle w) override;
-    // OpenProcess + GetModuleFileNameExW from psapi.dll, loaded from the system folder only.
+    // OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION + QueryFullProcessImageNameW.
     std::string processImagePath(uint32_t pid) override;
+    // DWMWA_CLOAKED.
+    bool isCloaked(WindowHandle w) override;
     uint32_t ownProcessId() override;
     ShowState showState(WindowHandle w) override;
     bool canProbe() override;
@@ -26,7 +28,9 @@ inline constexpr unsigned kIconRequestTimeoutMs = 200;
 class Win32Icons : public IconSource {
 public:
     // WM_GETICON ICON_BIG with SendMessageTimeoutW (SMTO_ABORTIFHUNG): a hung window is not
-    // waited for.
+    // waited for and has no icon. A window that answers none, or whose answer the system
+    // filters (an elevated program), gives its class's large or else small icon
+    // (GetClassLongPtrW).
     std::optional<IconPicture> windowIcon(WindowHandle w) override;
     // ExtractIconW, index 0.
     std::optional<IconPicture> fileIcon(const std::string& path) override;

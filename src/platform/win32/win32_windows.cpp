@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_dwm.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -17,6 +18,29 @@ std::optional<Rect> Win32Windows::windowRect(WindowHandle w) {
     RECT r;
     if (!GetWindowRect(toHwnd(w), &r)) return std::nullopt;
     return toRect(r);
+}
+
+std::optional<WindowFrame> Win32Windows::windowFrame(WindowHandle w) {
+    if (!isWindow(w)) return std::nullopt;
+    const HWND h = toHwnd(w);
+    RECT outer;
+    if (!GetWindowRect(h, &outer)) return std::nullopt;
+    WindowFrame f;
+    f.frame = toRect(extendedFrameBounds(h).value_or(outer));
+    f.minimized = IsIconic(h) != FALSE;
+    f.maximized = IsZoomed(h) != FALSE;
+    if (f.maximized) {
+        // The monitor the window was maximised on: the one it covers most.
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &info)) {
+            f.monitor = toRect(info.rcMonitor);
+            f.workArea = toRect(info.rcWork);
+        } else {
+            f.maximized = false;  // no monitor to cut it to: the frame as it is
+        }
+    }
+    return f;
 }
 
 bool Win32Windows::isWindow(WindowHandle w) { return w != 0 && IsWindow(toHwnd(w)); }

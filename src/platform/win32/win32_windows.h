@@ -8,6 +8,7 @@ namespace veltrum::win32 {
 class Win32Windows : public TopWindows {
 public:
     std::optional<Rect> windowRect(WindowHandle w) override;
+    std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override;
     bool isWindowVisible(WindowHandle w) override;
 };
