@@ -10,11 +10,21 @@ set(VELTRUM_GTEST GTest::gtest)
 
 add_library(veltrum_x11 STATIC
   src/platform/x11/x11_connection.cpp
+  src/platform/x11/x11_event_loop.cpp
+  src/platform/x11/x11_files.cpp
+  src/platform/x11/x11_hot_keys.cpp
+  src/platform/x11/x11_instances.cpp
   src/platform/x11/x11_screens.cpp
 )
 target_include_directories(veltrum_x11 PUBLIC src)
 target_link_libraries(veltrum_x11 PUBLIC veltrum_core X11::X11 X11::Xfixes X11::Xrandr)
 target_compile_options(veltrum_x11 PRIVATE ${VELTRUM_WARNINGS})
+
+# The program: the lock engine and the shortcuts' text form over the X11 services.
+add_executable(veltrum src/app/main_x11.cpp src/shortcuts/shortcut.cpp src/shortcuts/hot_key.cpp)
+target_link_libraries(veltrum PRIVATE veltrum_x11)
+target_compile_options(veltrum PRIVATE ${VELTRUM_WARNINGS})
+set_target_properties(veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 file(GLOB VELTRUM_X11_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/*.cpp)
 add_executable(veltrum_x11_tests ${VELTRUM_X11_TESTS})
