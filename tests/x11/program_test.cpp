@@ -1,0 +1,245 @@
+// The veltrum program on a real X server, driven from outside as a user drives it: its shortcuts
+// pressed through XTest, the pointer moved and read, its settings files and its output read.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "x11_rig.h"
+
+namespace veltrum::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One run of the program, its standard output and error read line by line.
+class Program {
+public:
+    // `env` replaces the environment: "NAME=value" entries.
+    explicit Program(const std::vector<std::string>& env) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[0]);
+            std::vector<char*> envp;
+            for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            char* argv[] = {const_cast<char*>(VELTRUM_X11_BINARY), nullptr};
+            execve(VELTRUM_X11_BINARY, argv, envp.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+
+    // Waits for a line with this text, at most `limit`; every line read is kept in output().
+    bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            for (size_t at; (at = pending_.find('\n')) != std::string::npos;) {
+                const std::string line = pending_.substr(0, at);
+                pending_.erase(0, at + 1);
+                output_ += line + "\n";
+                if (line.find(text) != std::string::npos) return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            char buffer[512];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            pending_.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    // Ends it as the session's end does, and tells its exit code.
+    int stop(int signal = SIGTERM) {
+        if (!exited_) kill(pid_, signal);
+        return exitCode();
+    }
+    int exitCode() {
+        if (!exited_) {
+            waitpid(pid_, &status_, 0);
+            exited_ = true;
+            waitFor("\x01", 200ms);  // the rest of the output
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+    const std::string& output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string pending_, output_;
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(user_.open()) << "no X display (run under tools/xvfbenv)";
+        char pattern[] = "/tmp/veltrum-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        dir_ = home_ + "/veltrum/";
+        ASSERT_EQ(std::system(("mkdir -p " + dir_).c_str()), 0);
+        std::ofstream(dir_ + "Veltrum.set")
+            << "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n";
+    }
+    void TearDown() override {
+        user_.clearMonitors();
+        std::system(("rm -rf '" + home_ + "'").c_str());
+    }
+
+    std::vector<std::string> environment() const {
+        return {"DISPLAY=" + std::string(std::getenv("DISPLAY")), "XDG_CONFIG_HOME=" + home_,
+                "HOME=" + home_, "PATH=/usr/bin:/bin"};
+    }
+    void press(KeySym key) {
+        Display* d = user_.display();
+        const KeySym chord[] = {XK_Control_L, XK_Alt_L, key};
+        for (KeySym s : chord) XTestFakeKeyEvent(d, XKeysymToKeycode(d, s), True, CurrentTime);
+        for (int i = 2; i >= 0; --i)
+            XTestFakeKeyEvent(d, XKeysymToKeycode(d, chord[i]), False, CurrentTime);
+        XSync(d, False);
+    }
+    // Polls the pointer, ticks' worth at a time, until it is inside `area` (root coordinates):
+    // at most 16 of the lock's ticks.
+    bool backInside(const Rect& area) {
+        for (int i = 0; i < 16 * 5; ++i) {
+            if (inside(user_.pointer(), area)) return true;
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+    int escapes(const Rect& area, int moves) {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int> move(-600, 600);
+        int out = 0;
+        for (int i = 0; i < moves; ++i) {
+            user_.moveBy(move(random), move(random));
+            out += !inside(user_.pointer(), area);
+        }
+        return out;
+    }
+
+    User user_;
+    std::string home_, dir_;
+};
+
+// The configured mode, on two monitors (the primary one right of the other).
+struct ModeCase {
+    const char* name;
+    const char* cfg;
+    const char* hint;  // the mode's name in the hints
+    Rect area;         // root coordinates
+    Point outside;     // a point on the screen outside it
+};
+
+class ProgramModeTest : public ProgramTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ProgramModeTest, ShortcutsToggleLockAndUnlockTheConfiguredArea) {
+    const ModeCase& c = GetParam();
+    user_.setMonitors({{1280, 0, 3200, 1080}, {0, 0, 1280, 1024}});
+    user_.announceScreenChange();
+    std::ofstream(dir_ + "Veltrum.cfg") << c.cfg;
+    Program program(environment());
+    const std::string mode = c.hint;
+    ASSERT_TRUE(program.waitFor(mode + " [Unlocked]")) << program.output();
+
+    press(XK_i);
+    ASSERT_TRUE(program.waitFor(mode + " [Locked]")) << program.output();
+    user_.warpTo(c.outside);
+    EXPECT_TRUE(backInside(c.area)) << user_.pointer();
+    EXPECT_EQ(escapes(c.area, 500), 0);
+
+    press(XK_i);
+    ASSERT_TRUE(program.waitFor(mode + " [Unlocked]")) << program.output();
+    user_.warpTo(c.outside);
+    std::this_thread::sleep_for(400ms);
+    EXPECT_FALSE(inside(user_.pointer(), c.area)) << "released";
+
+    press(XK_l);
+    ASSERT_TRUE(program.waitFor(mode + " [ Lock ]")) << program.output();
+    EXPECT_TRUE(backInside(c.area)) << user_.pointer();
+    press(XK_u);
+    ASSERT_TRUE(program.waitFor(mode + " [ Unlock ]")) << program.output();
+
+    press(XK_l);
+    ASSERT_TRUE(program.waitFor(mode + " [ Lock ]")) << program.output();
+    EXPECT_TRUE(backInside(c.area));
+    EXPECT_EQ(program.stop(), 0) << program.output();
+    user_.warpTo(c.outside);
+    EXPECT_FALSE(inside(user_.pointer(), c.area)) << "its end releases the pointer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ProgramModeTest,
+    testing::Values(
+        // The stored rectangle is in desktop coordinates: from the primary monitor's corner.
+        ModeCase{"UserDefined", "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n",
+                 "User defined", {1380, 100, 1780, 400}, {2500, 800}},
+        ModeCase{"Monitor1", "[Config]\r\nstart=1\r\n", "Monitor 1", {1280, 0, 3200, 1080}, {100, 500}},
+        ModeCase{"Monitor2", "[Config]\r\nstart=2\r\n", "Monitor 2", {0, 0, 1280, 1024}, {2500, 800}}),
+    [](const testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
+
+TEST_F(ProgramTest, TheEndSavesTheStartModeAsTheTraysExitDoes) {
+    std::ofstream(dir_ + "Veltrum.cfg") << "[Config]\r\nstart=0\r\n";
+    Program program(environment());
+    ASSERT_TRUE(program.waitFor("User defined [Unlocked]")) << program.output();
+    EXPECT_EQ(program.stop(SIGINT), 0);
+    EXPECT_EQ(fileBytes(dir_ + "Veltrum.cfg"), "[Config]\r\nstart=0\r\n\r\n[General]\r\nUnlock=1\r\n");
+}
+
+TEST_F(ProgramTest, ASecondStartHandsOverAndEnds) {
+    Program first(environment());
+    ASSERT_TRUE(first.waitFor("[Unlocked]")) << first.output();
+    Program second(environment());
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_NE(second.output().find("already running"), std::string::npos) << second.output();
+    EXPECT_TRUE(first.waitFor("a second start was handed over")) << first.output();
+
+    EXPECT_EQ(first.stop(), 0);
+    Program third(environment());  // the claim ends with the first copy
+    EXPECT_TRUE(third.waitFor("[Unlocked]")) << third.output();
+}
+
+TEST_F(ProgramTest, AWaylandSessionWithoutX11IsToldInOneLine) {
+    Program program({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "HOME=" + home_});
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.output(),
+              "veltrum: confining the cursor needs an X11 session; this Wayland session has no "
+              "X11 display\n");
+}
+
+}  // namespace
+}  // namespace veltrum::x11
