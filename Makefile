@@ -67,8 +67,17 @@ test: native native-sanitize win x11
 run: win
 	@tools/run
 
-bench: native win
+# The X11 program on the current display; with none, a short tour on a private Xvfb.
+.PHONY: run-x11
+run-x11: x11
+	@tools/run-x11
+
+bench: native win x11
 	@build/native/veltrum_bench
+	@echo "== the X11 program on Xvfb"
+	@tools/xvfbenv build/x11/veltrum_x11_figures --gtest_brief=1
+	@strip -o build/x11/veltrum.stripped build/x11/veltrum
+	@echo "veltrum (X11, stripped): $$(stat -c %s build/x11/veltrum.stripped) bytes"
 	@echo "== the program under Wine"
 	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"

@@ -5,7 +5,6 @@ if(NOT X11_Xfixes_FOUND OR NOT X11_Xrandr_FOUND OR NOT X11_XTest_FOUND)
   message(FATAL_ERROR "the x11 platform needs libxfixes-dev, libxrandr-dev and libxtst-dev")
 endif()
 find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 set(VELTRUM_GTEST GTest::gtest)
 
 add_library(veltrum_x11 STATIC
@@ -33,3 +32,11 @@ target_link_libraries(veltrum_x11_tests PRIVATE veltrum_x11 X11::Xtst GTest::gte
 target_compile_options(veltrum_x11_tests PRIVATE ${VELTRUM_WARNINGS})
 target_compile_definitions(veltrum_x11_tests PRIVATE VELTRUM_X11_BINARY="$<TARGET_FILE:veltrum>")
 add_dependencies(veltrum_x11_tests veltrum)
+
+# The figures of make bench: escapes, how soon the pointer comes back, CPU and memory.
+add_executable(veltrum_x11_figures bench/x11/figures.cpp)
+target_include_directories(veltrum_x11_figures PRIVATE tests)
+target_link_libraries(veltrum_x11_figures PRIVATE veltrum_x11 X11::Xtst GTest::gtest GTest::gtest_main)
+target_compile_options(veltrum_x11_figures PRIVATE ${VELTRUM_WARNINGS})
+target_compile_definitions(veltrum_x11_figures PRIVATE VELTRUM_X11_BINARY="$<TARGET_FILE:veltrum>")
+add_dependencies(veltrum_x11_figures veltrum)

@@ -6,7 +6,7 @@
 #include <X11/keysym.h>
 
 #include "platform/x11/x11_hot_keys.h"
-#include "x11_rig.h"
+#include "x11/x11_rig.h"
 
 namespace veltrum::x11 {
 namespace {

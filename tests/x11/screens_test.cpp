@@ -6,7 +6,7 @@
 #include <random>
 
 #include "platform/x11/x11_screens.h"
-#include "x11_rig.h"
+#include "x11/x11_rig.h"
 
 namespace veltrum::x11 {
 namespace {
