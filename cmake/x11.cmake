@@ -14,6 +14,7 @@ add_library(veltrum_x11 STATIC
   src/platform/x11/x11_hot_keys.cpp
   src/platform/x11/x11_instances.cpp
   src/platform/x11/x11_screens.cpp
+  src/platform/x11/x11_windows.cpp
 )
 target_include_directories(veltrum_x11 PUBLIC src)
 target_link_libraries(veltrum_x11 PUBLIC veltrum_core X11::X11 X11::Xfixes X11::Xrandr)

@@ -19,20 +19,13 @@
 #include "platform/x11/x11_hot_keys.h"
 #include "platform/x11/x11_instances.h"
 #include "platform/x11/x11_screens.h"
+#include "platform/x11/x11_windows.h"
 #include "settings/settings_files.h"
 #include "shortcuts/hot_key.h"
 #include "shortcuts/shortcut.h"
 
 namespace veltrum::x11 {
 namespace {
-
-// Application windows are not offered on X11 yet: the application mode never finds its window.
-class NoWindows : public TopWindows {
-public:
-    std::optional<Rect> windowRect(WindowHandle) override { return std::nullopt; }
-    bool isWindow(WindowHandle) override { return false; }
-    bool isWindowVisible(WindowHandle) override { return false; }
-};
 
 // The tray form's part around the engine: the hint as a line of output, the tick on the loop.
 class Host : public LockHost {
@@ -94,7 +87,7 @@ int run() {
     X11Screens screens(x);
     X11HotKeys hotKeys(x);
     X11KeyNames keyNames(x);
-    NoWindows windows;
+    X11Windows windows(x, screens);  // no window can be chosen yet: no picker
     Host host(loop);
     LockEngine engine(screens, windows, files, folder);
     engine.attachHost(host);

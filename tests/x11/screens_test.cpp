@@ -25,6 +25,17 @@ protected:
         user_.clearMonitors();
     }
 
+    // What the program does, done by the time the user acts next (the program flushes its
+    // requests; a test waits for the server to have run them).
+    void confine(const Rect& r) {
+        screens_->confineCursor(r);
+        XSync(program_.display(), False);
+    }
+    void release() {
+        screens_->releaseCursor();
+        XSync(program_.display(), False);
+    }
+
     // Takes the RandR notifications that reached the program, as its loop does.
     void takeScreenChanges() {
         XSync(program_.display(), False);
@@ -37,6 +48,7 @@ protected:
             }
         }
         if (screenChanges_) screens_->screenChanged();
+        XSync(program_.display(), False);
     }
 
     // `count` relative moves of up to `reach` pixels each way, aimed through the area's corners
@@ -92,14 +104,14 @@ TEST_F(ScreensTest, RelativeMovesAtTheCornersAndEdgesNeverLeaveTheArea) {
     // Unconfined, the same kind of moves leave the area: the count below can fail.
     EXPECT_GT(escapes(area, 200, 600), 50);
 
-    screens_->confineCursor(area);
+    confine(area);
     user_.warpTo({800, 550});
     int onEdge = 0;
     EXPECT_EQ(escapes(area, 40000, 600, &onEdge), 0);
     EXPECT_GT(onEdge, 20000) << "the moves should end on the area's outline, held there";
     EXPECT_EQ(screens_->warpsBack(), 0u);
 
-    screens_->releaseCursor();
+    release();
     user_.warpTo({800, 550});
     EXPECT_GT(escapes(area, 200, 600), 50) << "released, the pointer goes anywhere again";
 }
@@ -107,7 +119,7 @@ TEST_F(ScreensTest, RelativeMovesAtTheCornersAndEdgesNeverLeaveTheArea) {
 TEST_F(ScreensTest, AnAbsoluteMoveOrAWarpOutOfTheAreaIsBroughtBackByTheNextConfinement) {
     const Rect area{600, 400, 1000, 700};
     user_.warpTo({800, 550});
-    screens_->confineCursor(area);
+    confine(area);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(0, 3199), y(0, 1079);
     int outside = 0, back = 0;
@@ -116,8 +128,7 @@ TEST_F(ScreensTest, AnAbsoluteMoveOrAWarpOutOfTheAreaIsBroughtBackByTheNextConfi
         if (inside(target, area)) target.x = area.left - 1 - target.x % area.left;
         if (i % 2) user_.moveTo(target); else user_.warpTo(target);
         outside += !inside(user_.pointer(), area);
-        screens_->confineCursor(area);  // the next tick
-        XSync(program_.display(), False);
+        confine(area);  // the next tick
         const Point p = user_.pointer();
         if (inside(p, area)) ++back;
         // The nearest point inside: each coordinate clamped into the area.
@@ -150,7 +161,7 @@ TEST_P(TwoMonitorsTest, MonitorTwoHoldsTwentyThousandRandomMoves) {
     EXPECT_EQ(screens_->monitorBounds(1), c.secondDesk);
     EXPECT_EQ(screens_->primaryScreenSize(), (Size{c.primary.width(), c.primary.height()}));
 
-    screens_->confineCursor(*screens_->monitorBounds(1));
+    confine(*screens_->monitorBounds(1));
     user_.warpTo({c.second.left + 100, c.second.top + 100});
     std::mt19937 random(2);
     std::uniform_int_distribution<int> move(-800, 800);
@@ -176,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreensTest, AScreenChangeDuringALockKeepsTheAreaConfined) {
     Rect area{600, 400, 1000, 700};
-    screens_->confineCursor(area);
+    confine(area);
     user_.warpTo({700, 450});
     // The primary monitor moves right: desktop coordinates follow it, and the area, held in them,
     // moves on the root with it.

@@ -130,13 +130,16 @@ Point X11Screens::cursorPos() {
     return {rx - monitors_.front().left, ry - monitors_.front().top};
 }
 
+Rect X11Screens::toDesktop(const Rect& r) const {
+    const int dx = monitors_.front().left, dy = monitors_.front().top;
+    return {r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+}
+
 int X11Screens::monitorCount() { return static_cast<int>(monitors_.size()); }
 
 std::optional<Rect> X11Screens::monitorBounds(int index) {
     if (index < 0 || index >= monitorCount()) return std::nullopt;
-    const Rect& m = monitors_[static_cast<size_t>(index)];
-    const int dx = monitors_.front().left, dy = monitors_.front().top;
-    return Rect{m.left - dx, m.top - dy, m.right - dx, m.bottom - dy};
+    return toDesktop(monitors_[static_cast<size_t>(index)]);
 }
 
 Size X11Screens::primaryScreenSize() {
@@ -151,8 +154,7 @@ Rect X11Screens::virtualScreen() {
         all.right = std::max(all.right, m.right);
         all.bottom = std::max(all.bottom, m.bottom);
     }
-    const int dx = monitors_.front().left, dy = monitors_.front().top;
-    return {all.left - dx, all.top - dy, all.right - dx, all.bottom - dy};
+    return toDesktop(all);
 }
 
 }  // namespace veltrum::x11

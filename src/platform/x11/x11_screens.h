@@ -49,6 +49,8 @@ public:
     bool isScreenChange(const XEvent& e) const;
     // The confinement in force (desktop coordinates), if any.
     std::optional<Rect> confinement() const { return confined_; }
+    // A rectangle on the root in desktop coordinates.
+    Rect toDesktop(const Rect& onRoot) const;
     // How many times the pointer was found outside the area and warped back.
     uint64_t warpsBack() const { return warpsBack_; }
 
