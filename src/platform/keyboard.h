@@ -7,10 +7,7 @@
 
 namespace veltrum {
 
-// The modifier flags of a system-wide shortcut, and the numbering of its key (`virtualKey`): the
-// program's own, as the settings files store them (the shortcut's key part). Each backend
-// converts at its boundary: Win32 takes both as they are (the values of MOD_ALT, MOD_CONTROL,
-// MOD_SHIFT and the virtual-key codes), X11 turns them into modifier masks and key symbols.
+// Shortcut modifier flags and key numbers are the program's own; each backend converts them.
 inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;
