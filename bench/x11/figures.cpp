@@ -48,23 +48,17 @@ class Figures : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user_.open()) << "no X display (run under tools/xvfbenv)";
-        char pattern[] = "/tmp/veltrum-figures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        ASSERT_EQ(mkdir((home_ + "/veltrum").c_str(), 0700), 0);
-        std::ofstream(home_ + "/veltrum/Veltrum.set") << "[Options]\r\nHotKey3=Ctrl+Alt+L\r\n";
+        ASSERT_TRUE(home_.made());
+        std::ofstream(home_.folder() + "Veltrum.set") << "[Options]\r\nHotKey3=Ctrl+Alt+L\r\n";
     }
-    void TearDown() override {
-        user_.clearMonitors();
-        std::system(("rm -rf '" + home_ + "'").c_str());
-    }
+    void TearDown() override { user_.clearMonitors(); }
 
     // Starts the program with this Veltrum.cfg and locks with its lock shortcut.
     std::unique_ptr<Program> lockedProgram(const std::string& cfg, Point inside) {
-        std::ofstream(home_ + "/veltrum/Veltrum.cfg") << cfg;
+        std::ofstream(home_.folder() + "Veltrum.cfg") << cfg;
         auto program = std::make_unique<Program>(std::vector<std::string>{
-            "DISPLAY=" + std::string(std::getenv("DISPLAY")), "XDG_CONFIG_HOME=" + home_,
-            "HOME=" + home_});
+            "DISPLAY=" + std::string(std::getenv("DISPLAY")), "XDG_CONFIG_HOME=" + home_.path(),
+            "HOME=" + home_.path()});
         EXPECT_TRUE(program->waitFor("[Unlocked]")) << program->output();
         user_.warpTo(inside);
         Display* d = user_.display();
@@ -79,7 +73,7 @@ protected:
     }
 
     User user_;
-    std::string home_;
+    ScratchHome home_{"veltrum-figures"};
 };
 
 constexpr const char* kArea400x300 =

@@ -15,18 +15,12 @@
 #include "platform/x11/x11_files.h"
 #include "settings/ini.h"
 #include "settings/settings_files.h"
+#include "x11/x11_rig.h"
 
 namespace veltrum::x11 {
 namespace {
 
 using namespace std::string_view_literals;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void putFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -47,11 +41,7 @@ std::vector<std::string> folderNames(const std::string& dir) {
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/veltrum-\xE8\xAE\xBE\xE7\xBD\xAE-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = std::string(pattern) + "/";
-        dir_ = home_ + "veltrum/";
-        ASSERT_TRUE(files_.makeFolder(dir_));
+        ASSERT_TRUE(scratch_.made());
         cfg_ = dir_ + "Veltrum.cfg";
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         savedXdg_ = xdg ? std::optional<std::string>(xdg) : std::nullopt;
@@ -60,11 +50,13 @@ protected:
     void TearDown() override {
         if (savedXdg_) setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
         else unsetenv("XDG_CONFIG_HOME");
-        std::system(("rm -rf '" + home_ + "'").c_str());
     }
 
     X11Files files_;
-    std::string home_, dir_, cfg_;
+    ScratchHome scratch_{"veltrum-\xE8\xAE\xBE\xE7\xBD\xAE"};  // a name outside ASCII
+    const std::string home_ = scratch_.path() + "/";
+    const std::string dir_ = scratch_.folder();
+    std::string cfg_;
     std::optional<std::string> savedXdg_;
 };
 

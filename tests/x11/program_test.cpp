@@ -18,33 +18,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user_.open()) << "no X display (run under tools/xvfbenv)";
-        char pattern[] = "/tmp/veltrum-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        dir_ = home_ + "/veltrum/";
-        ASSERT_EQ(std::system(("mkdir -p " + dir_).c_str()), 0);
+        ASSERT_TRUE(home_.made());
         std::ofstream(dir_ + "Veltrum.set")
             << "[Options]\r\nHotKey1=Ctrl+Alt+I\r\nHotKey3=Ctrl+Alt+L\r\nHotKey4=Ctrl+Alt+U\r\n";
     }
-    void TearDown() override {
-        user_.clearMonitors();
-        std::system(("rm -rf '" + home_ + "'").c_str());
-    }
+    void TearDown() override { user_.clearMonitors(); }
 
     std::vector<std::string> environment() const {
-        return {"DISPLAY=" + std::string(std::getenv("DISPLAY")), "XDG_CONFIG_HOME=" + home_,
-                "HOME=" + home_, "PATH=/usr/bin:/bin"};
+        return {"DISPLAY=" + std::string(std::getenv("DISPLAY")), "XDG_CONFIG_HOME=" + home_.path(),
+                "HOME=" + home_.path(), "PATH=/usr/bin:/bin"};
     }
     void press(KeySym key) {
         Display* d = user_.display();
@@ -75,7 +61,8 @@ protected:
     }
 
     User user_;
-    std::string home_, dir_;
+    ScratchHome home_{"veltrum-program"};
+    const std::string dir_ = home_.folder();
 };
 
 // The configured mode, on two monitors (the primary one right of the other).
@@ -156,7 +143,7 @@ TEST_F(ProgramTest, ASecondStartHandsOverAndEnds) {
 }
 
 TEST_F(ProgramTest, AWaylandSessionWithoutX11IsToldInOneLine) {
-    Program program({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "HOME=" + home_});
+    Program program({"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "HOME=" + home_.path()});
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_EQ(program.output(),
               "veltrum: confining the cursor needs an X11 session; this Wayland session has no "

@@ -6,6 +6,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,35 @@ private:
     X11Connection x_;
     std::vector<std::string> names_;
 };
+
+// A scratch configuration home (for XDG_CONFIG_HOME) holding an empty veltrum/ folder, removed
+// with everything in it at the end. `prefix` names it under /tmp.
+class ScratchHome {
+public:
+    explicit ScratchHome(const std::string& prefix) {
+        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+        if (!path_.empty()) std::system(("mkdir -p '" + folder() + "'").c_str());
+    }
+    ~ScratchHome() {
+        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+    bool made() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }    // no trailing separator
+    std::string folder() const { return path_ + "/veltrum/"; }  // the settings folder
+
+private:
+    std::string path_;
+};
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 inline bool inside(Point p, const Rect& r) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
