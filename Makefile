@@ -2,9 +2,9 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: all test run bench clean bootstrap native native-sanitize win test-native test-win fuzz
+.PHONY: all test run bench clean bootstrap native native-sanitize win x11 test-native test-win test-x11 fuzz
 
-all: native win
+all: native win x11
 
 bootstrap:
 	@tools/bootstrap
@@ -18,11 +18,17 @@ build/native-sanitize/CMakeCache.txt: | bootstrap
 build/win/CMakeCache.txt: | bootstrap
 	@cmake --preset win >/dev/null
 
+build/x11/CMakeCache.txt: | bootstrap
+	@cmake --preset x11 >/dev/null
+
 native: bootstrap build/native/CMakeCache.txt
 	@cmake --build --preset native -j$(JOBS) -- --no-print-directory
 
 win: bootstrap build/win/CMakeCache.txt
 	@cmake --build --preset win -j$(JOBS) -- --no-print-directory
+
+x11: bootstrap build/x11/CMakeCache.txt
+	@cmake --build --preset x11 -j$(JOBS) -- --no-print-directory
 
 native-sanitize: bootstrap build/native-sanitize/CMakeCache.txt
 	@cmake --build --preset native-sanitize -j$(JOBS) -- --no-print-directory
@@ -35,8 +41,12 @@ test-win: win
 	@echo "== Windows-side tests (Wine)"
 	@tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1
 
-# Both runners always run; the target fails if either did.
-test: native native-sanitize win
+test-x11: x11
+	@echo "== X11 tests (Xvfb)"
+	@tools/xvfbenv build/x11/veltrum_x11_tests --gtest_brief=1
+
+# Every runner always runs; the target fails if any did.
+test: native native-sanitize win x11
 	@status=0; \
 	echo "== include directions"; tools/check-includes src || status=1; tests/includes/run || status=1; \
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
@@ -44,6 +54,7 @@ test: native native-sanitize win
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  build/native-sanitize/veltrum_tests --gtest_brief=1 || status=1; \
 	echo "== fuzz corpora"; tools/fuzz-replay build/native/fuzz || status=1; \
+	echo "== X11 tests (Xvfb)"; tools/xvfbenv build/x11/veltrum_x11_tests --gtest_brief=1 || status=1; \
 	echo "== Windows-side tests (Wine)"; tools/winenv wine build/win/veltrum_wintests.exe --gtest_brief=1 || status=1; \
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
@@ -56,8 +67,17 @@ test: native native-sanitize win
 run: win
 	@tools/run
 
-bench: native win
+# The X11 program on the current display; with none, a short tour on a private Xvfb.
+.PHONY: run-x11
+run-x11: x11
+	@tools/run-x11
+
+bench: native win x11
 	@build/native/veltrum_bench
+	@echo "== the X11 program on Xvfb"
+	@tools/xvfbenv build/x11/veltrum_x11_figures --gtest_brief=1
+	@strip -o build/x11/veltrum.stripped build/x11/veltrum
+	@echo "veltrum (X11, stripped): $$(stat -c %s build/x11/veltrum.stripped) bytes"
 	@echo "== the program under Wine"
 	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"

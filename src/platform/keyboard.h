@@ -7,7 +7,7 @@
 
 namespace veltrum {
 
-// The modifier flags of a system-wide shortcut, as the system takes them.
+// Shortcut modifier flags and key numbers are the program's own; each backend converts them.
 inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;

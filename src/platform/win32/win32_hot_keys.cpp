@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+// The program's modifier flags are the system's: they pass to RegisterHotKey as they are.
+static_assert(veltrum::kModAlt == MOD_ALT && veltrum::kModControl == MOD_CONTROL &&
+              veltrum::kModShift == MOD_SHIFT);
+
 namespace veltrum::win32 {
 namespace {
 

@@ -1,0 +1,2 @@
+#include <X11/Xlib.h>
+#include "platform/x11/s.h"
