@@ -88,5 +88,32 @@ TEST_F(WindowsTest, ExistenceAndVisibilityFollowTheWindow) {
     EXPECT_EQ(windows.windowRect(0), std::nullopt);
 }
 
+// A lock to a window asks for its frame: the outer rectangle, and whether the window manager
+// has hidden (minimised) it, so that the lock lets the cursor go meanwhile.
+TEST_F(WindowsTest, TheFrameIsTheOuterRectangleAndTellsAHiddenWindow) {
+    X11Screens screens(program_);
+    X11Windows windows(program_, screens);
+    const Window w = makeWindow(300, 200, 640, 480);
+    setExtents(w, "_NET_FRAME_EXTENTS", 4, 4, 30, 4);
+    auto frame = windows.windowFrame(w);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->visible(), (Rect{296, 170, 944, 684}));
+    EXPECT_FALSE(frame->minimized);
+
+    Display* d = user_.display();
+    const Atom states[] = {XInternAtom(d, "_NET_WM_STATE_ABOVE", False),
+                           XInternAtom(d, "_NET_WM_STATE_HIDDEN", False)};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+    XSync(d, False);
+    frame = windows.windowFrame(w);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->minimized);
+
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    EXPECT_EQ(windows.windowFrame(w), std::nullopt);
+}
+
 }  // namespace
 }  // namespace veltrum::x11

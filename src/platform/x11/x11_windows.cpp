@@ -26,7 +26,37 @@ std::array<long, 4> extents(Display* d, Window w, const char* name) {
     return e;
 }
 
+// Whether the window's _NET_WM_STATE holds the state `name`.
+bool hasState(Display* d, Window w, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    const Atom wanted = XInternAtom(d, name, False);
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32) {
+        const long* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = Atom(atoms[i]) == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
 }  // namespace
+
+std::optional<WindowFrame> X11Windows::windowFrame(WindowHandle w) {
+    const auto outer = windowRect(w);
+    if (!outer) return std::nullopt;
+    // The window manager maximises inside the work area and the frame is the one drawn: the
+    // rectangle needs no cutting, so the window is never reported maximised.
+    WindowFrame frame;
+    frame.frame = *outer;
+    ErrorTrap trap(x_.display());
+    frame.minimized = hasState(x_.display(), w, "_NET_WM_STATE_HIDDEN");
+    return frame;
+}
 
 bool X11Windows::isWindow(WindowHandle w) {
     if (w == 0) return false;

@@ -16,6 +16,9 @@ public:
 
     // Asked afresh every time, so a moved window is followed at the next tick.
     std::optional<Rect> windowRect(WindowHandle w) override;
+    // The outer rectangle, and minimised while the window manager says it is hidden
+    // (_NET_WM_STATE_HIDDEN).
+    std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override;
     // Mapped and viewable (not withdrawn, not iconified by an unmap).
     bool isWindowVisible(WindowHandle w) override;
