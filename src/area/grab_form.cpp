@@ -62,6 +62,7 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
     applyStyle();
 
     ImageGrab.setAlign(ui::Align::Client);
+    ImageGrab.setCursor(ui::Cursor::Cross);
     ImageGrab.onMouseDown = [this](ui::MouseButton b, Point p) { ImageGrabMouseDown(b, p); };
     ImageGrab.onMouseMove = [this](Point p) { ImageGrabMouseMove(p); };
     ImageGrab.onMouseUp = [this](ui::MouseButton b, Point p) { ImageGrabMouseUp(b, p); };

@@ -93,7 +93,7 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
     xig1.modalResult = ui::kModalOk;
     XiButton1.setBounds(12, kHeight - 37 - 12, 43, 37);
     XiButton1.glyph = socialPicture();
-    XiButton1.setHandCursor(true);
+    XiButton1.setCursor(ui::Cursor::Hand);
     XiButton1.onClick = [this] { XiButton1Click(); };
 
     onActivate = [this] { FormActivate(); };
@@ -106,9 +106,12 @@ void Tfabout::open() {
 }
 
 void Tfabout::centre() {
-    // The window is not scaled: its units are the screen's pixels.
+    // By the window's outer size, caption and borders included. The window is not scaled: its
+    // units are the screen's pixels.
     const Size screen = screens_.primaryScreenSize();
-    setBounds(screen.width / 2 - width() / 2, screen.height / 2 - height() / 2, width(), height());
+    const Size outer = outerSize();
+    setBounds(screen.width / 2 - outer.width / 2, screen.height / 2 - outer.height / 2, width(),
+              height());
 }
 
 void Tfabout::FormActivate() {

@@ -79,8 +79,9 @@ TfOurApps::Slot::Slot(ui::Control* box, int number)
     button.normal = flat(kButtonColor);
     button.over = flat(kButtonHot);
     button.down = flat(kButtonDown);
-    button.setHandCursor(true);
+    button.setCursor(ui::Cursor::Hand);
     separator.setBounds(0, kPanelHeight - 3, kClientWidth, 3);
+    separator.setAlign(ui::Align::Bottom);  // along the panel, however wide it is
 }
 
 TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string programDir,
@@ -122,6 +123,7 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
     scb.setAlign(ui::Align::Client);
     scb.setColor(ui::colors::kWhite);
     scb.wheelStep = kWheelStep;
+    scb.scrollsHorizontally = true;  // a narrower window scrolls the panels sideways
     for (int n = 1; n <= kProductSlots; ++n) {
         slots_[static_cast<size_t>(n - 1)] = std::make_unique<Slot>(&scb, n);
         slot(n).button.onClick = [this, n] { learnMore(n); };

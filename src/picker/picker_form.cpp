@@ -196,13 +196,13 @@ void TFselectWindow::xadd(int slotIndex) {
     row->body = std::make_unique<ui::Panel>(row->panel.get(), "panelImage106" + n);
     row->body->setAlign(ui::Align::Client);
     row->body->setColor(ui::colors::kWhite);
-    row->body->setHandCursor(true);
+    row->body->setCursor(ui::Cursor::Hand);
     row->body->onClick = [this, r] { chooseRow(r); };
 
     row->icon = std::make_unique<ui::Image>(row->body.get(), "image106" + n);
     row->icon->setBounds(0, 0, 42, kRowHeight - 1);
     row->icon->center = true;
-    row->icon->setHandCursor(true);
+    row->icon->setCursor(ui::Cursor::Hand);
     row->icon->onClick = [this, r] { chooseRow(r); };
     RowPicture picture = RowIcon(*handle, s_.icons, s_.list, s_.windows);
     row->icon->setPicture(std::move(picture.picture));
@@ -231,7 +231,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->title->setFont({base.family, base.height, true, ui::colors::kBlack});
     row->title->setCaption(upper);
     row->title->setHint(slot.title);
-    row->title->setHandCursor(true);
+    row->title->setCursor(ui::Cursor::Hand);
     row->title->onClick = [this, r] { chooseRow(r); };
 
     row->path = std::make_unique<ui::Label>(row->body.get(), "panelPath106" + n);
@@ -240,7 +240,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->path->setColor(ui::colors::kWhite);
     row->path->setFont({base.family, base.height, false, kPathColor});
     row->path->setCaption(WindowProcessPath(*handle, s_.list, s_.windows));
-    row->path->setHandCursor(true);
+    row->path->setCursor(ui::Cursor::Hand);
     row->path->onClick = [this, r] { chooseRow(r); };
 
     row->state = std::make_unique<ui::Label>(row->body.get(), "labelPOL110" + n);
@@ -249,7 +249,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->state->setColor(ui::colors::kWhite);
     row->state->setFont({base.family, base.height, false, kStateColor});
     row->state->setCaption(WindowStateText(*handle, s_.list, s_.windows));
-    row->state->setHandCursor(true);
+    row->state->setCursor(ui::Cursor::Hand);
     row->state->onClick = [this, r] { chooseRow(r); };
 
     row->locate = std::make_unique<ui::Button>(row->body.get(), "ZapriOknol110" + n);

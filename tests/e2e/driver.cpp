@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "win/taskbar_rule.h"
+
 namespace veltrum::e2e {
 
 namespace {
@@ -309,6 +311,29 @@ HWND windowAt(DWORD pid, Point topLeft) {
     FindAt f{pid, topLeft};
     EnumWindows(findAt, reinterpret_cast<LPARAM>(&f));
     return f.found;
+}
+
+std::vector<HWND> windowsOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner == s->pid) s->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> taskbarWindows(DWORD pid) {
+    std::vector<HWND> shown = windowsOf(pid);
+    std::erase_if(shown, [](HWND h) { return !test::taskbarShows(h); });
+    return shown;
 }
 
 void postKey(HWND window, WORD vk) {

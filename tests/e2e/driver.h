@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -91,6 +92,9 @@ void mouseMove(Point screen);
 void mouseButton(bool down);
 // A visible top-level window of the process whose top-left corner is at p.
 HWND windowAt(DWORD pid, Point topLeft);
+// Every top-level window of the process, shown or hidden; those the taskbar would show.
+std::vector<HWND> windowsOf(DWORD pid);
+std::vector<HWND> taskbarWindows(DWORD pid);
 // A key press delivered through the window's message queue.
 void postKey(HWND window, WORD vk);
 

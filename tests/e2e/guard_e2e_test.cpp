@@ -12,24 +12,6 @@
 namespace veltrum::e2e {
 namespace {
 
-// Every top-level window of the process, shown or hidden.
-std::vector<HWND> windowsOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search{pid, {}};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner == s->pid) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::wstring classOf(HWND h) {
     wchar_t name[128] = {};
     GetClassNameW(h, name, 128);

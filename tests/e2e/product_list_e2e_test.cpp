@@ -236,10 +236,11 @@ TEST(InfoWindowsE2E, MonitorDetailsListTheScreenAndTheAboutWindowSitsInTheMiddle
     ASSERT_NE(about, nullptr);
     RECT r;
     GetWindowRect(about, &r);
-    // Shown there: its corner at the middle of the screen less half its size (541 x 340, not
-    // scaled).
-    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 541 / 2);
-    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - 340 / 2);
+    // Shown there: its corner at the middle of the screen less half its outer size (a client
+    // area of 541 x 340, not scaled, with the caption and borders).
+    EXPECT_GT(r.bottom - r.top, 340) << "with its caption";
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - (r.right - r.left) / 2);
+    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - (r.bottom - r.top) / 2);
     HWND close = childWithText(about, L"关闭");
     ASSERT_NE(close, nullptr);
     SendMessageW(close, BM_CLICK, 0, 0);

@@ -1,6 +1,7 @@
 // The real program under the system, driven from outside.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "e2e/driver.h"
@@ -11,7 +12,11 @@ namespace {
 // The tray menu's items as the keyboard reaches them (separators are skipped).
 constexpr int kSelectAreaItem = 1;
 constexpr int kLockItem = 2;
+constexpr int kOptionsItem = 3;
+constexpr int kShortcutsItem = 4;
 constexpr int kStartWithWindowsItem = 5;
+constexpr int kMonitorDetailsItem = -4;  // from the end, while no product list is stored
+constexpr int kAboutItem = -2;
 constexpr int kExitItem = -1;  // the last one
 
 constexpr wchar_t kRunValue[] = L"Pemberlo-Veltrum";
@@ -232,6 +237,41 @@ TEST(SelectAreaE2E, EscapeCancels) {
     EXPECT_TRUE(waitFor([&] { return p.visibleWindow(kGrabCaption) == nullptr; }));
     EXPECT_EQ(clipRect(), virtualScreen());
     EXPECT_EQ(s.file(L"Veltrum.cfg"), cfg);
+}
+
+// What the shell sees of each window the user can open: none of them gets a taskbar button or
+// a task-switcher entry. Each window is checked while it shows, modal ones included.
+TEST(ShellE2E, NoWindowOfTheProgramQualifiesForTheTaskbar) {
+    ProgramFolder s(L"veltrum-owned");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready());
+    const auto titled = [&](const wchar_t* caption) {
+        return [&p, caption] { return p.visibleWindow(caption); };
+    };
+    const struct {
+        const char* window;
+        std::function<void()> open;
+        std::function<HWND()> find;
+    } cases[] = {
+        {"options dialog", [&] { p.pickMenuItem(kOptionsItem); }, titled(kNoticeCaption)},
+        {"shortcuts dialog", [&] { p.pickMenuItem(kShortcutsItem); }, titled(kNoticeCaption)},
+        {"monitor details", [&] { p.pickMenuItem(kMonitorDetailsItem); },
+         [&] { return windowAt(p.pid(), {590, 285}); }},
+        {"about window", [&] { p.pickMenuItem(kAboutItem); }, titled(L"关于")},
+        {"area selection", [&] { p.clickTrayIcon(); }, titled(kGrabCaption)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        HWND shown = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (shown = c.find()) != nullptr; }));
+        EXPECT_EQ(taskbarWindows(p.pid()), std::vector<HWND>{});
+        EXPECT_NE(GetWindow(shown, GW_OWNER), nullptr) << "owned by the program's hidden window";
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(shown); }));
+    }
+    EXPECT_TRUE(p.pickMenuItem(kExitItem));
+    EXPECT_TRUE(p.waitExit().has_value());
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ TEST_F(AreaSelection, WindowLiesOverTheMonitorsAndShowsTheSnapshot) {
         EXPECT_FALSE(image().stretch || image().center);
         EXPECT_TRUE(image().picture() == snapshot);
         EXPECT_EQ(image().picture().height(), 1080);
+        EXPECT_EQ(grab().hitTest({500, 500})->cursor(), ui::Cursor::Cross) << "over the picture";
+        EXPECT_EQ(grab().hitTest({40, 20})->cursor(), ui::Cursor::Default) << "over the panel";
         // Below the picture there is no picture, yet a press there selects coordinates.
         mouseAt({100, 1150}, false);
         image().userMouseUp(MouseButton::Left, {100, 1150});
