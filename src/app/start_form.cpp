@@ -1,7 +1,7 @@
 #include "app/start_form.h"
 
 #include "area/grab_form.h"
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "area/options_dialog.h"
 #include "notices/unlock_hint.h"
 #include "settings/settings_files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "ui/form.h"
 
 namespace veltrum {

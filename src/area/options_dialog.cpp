@@ -1,8 +1,8 @@
 #include "area/options_dialog.h"
 
-#include "picker/picker_glyphs.h"
-#include "picker/row_icon.h"
-#include "picker/window_table.h"
+#include "shared/picker_glyphs.h"
+#include "shared/row_icon.h"
+#include "shared/window_table.h"
 #include "settings/settings_files.h"
 #include "ui/application.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "picker/picker_glyphs.h"
+#include "shared/picker_glyphs.h"
 #include "picker/picker_snapshot.h"
-#include "picker/row_icon.h"
+#include "shared/row_icon.h"
 #include "ui/application.h"
 
 namespace veltrum {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picker/frame_overlay.h"
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 #include "platform/desktop.h"
 #include "platform/window_list.h"
 #include "ui/control.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "area/grab_form.h"
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "support/fake_desktop.h"
 #include "support/headless_backend.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "picker/picker_snapshot.h"
 #include "support/program_rig.h"
 
