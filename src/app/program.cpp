@@ -98,7 +98,7 @@ bool Program::start() {
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
     fmain = std::make_unique<Tfmain>(
-        *engine, desktop_.screens, desktop_.files, programDir_,
+        *engine, desktop_.screens,
         ApplicationLookup{desktop_.windowList, desktop_.windows, desktop_.icons});
     engine->attachOptionsDialog(*fmain);
     fmain->create();

@@ -28,14 +28,8 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
            std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
 }
 
-Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir,
-               ApplicationLookup apps)
-    : ui::Form("fmain"),
-      engine_(engine),
-      apps_(apps),
-      screens_(screens),
-      files_(files),
-      programDir_(std::move(programDir)) {
+Tfmain::Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps)
+    : ui::Form("fmain"), engine_(engine), apps_(apps), screens_(screens) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
@@ -102,7 +96,6 @@ void Tfmain::open() {
 }
 
 void Tfmain::FormCreate() {
-    PrikaziKoordinate();
     // The load ends as an OK and a close do, although the dialog never showed.
     engine_.loadConfiguration();
     Timer1.setEnabled(false);
@@ -113,6 +106,8 @@ void Tfmain::showConfiguration() {
     const LockConfiguration& c = engine_.config();
     for (int mode = 0; mode < kModeCount; ++mode) modeBox(mode)->setChecked(c.modeFlags[mode]);
     rb4.setChecked(c.unlockButtonOption);
+    Label6.setCaption(selectionText(c.storedArea.left, c.storedArea.top, c.storedArea.right,
+                                    c.storedArea.bottom));
     Label1.setCaption(c.chosenApplication);
     Label1.setHint(c.chosenApplication);
     if (c.chosenApplication.empty()) Image100.setPicture({});
@@ -123,7 +118,6 @@ void Tfmain::FormActivate() {
     if (visible()) bringToFront();
     // The mode must be confirmed again: a lock running meanwhile ends at its next tick.
     engine_.optionsActivated();
-    PrikaziKoordinate();
     Timer1.setEnabled(true);
     const int monitors = screens_.monitorCount();
     RB1.setVisible(monitors >= 1);
@@ -154,9 +148,7 @@ void Tfmain::XiButton6Click() {
     setBounds(left(), top, width(), height());
     if (!drawn) return;
     engine_.recordDrawing(*drawn);
-    CfgFile(files_, programDir_).writeXy(*drawn);
-    engine_.saveStartMode();
-    PrikaziKoordinate();
+    showConfiguration();
 }
 
 void Tfmain::xselectClick() {
@@ -187,11 +179,6 @@ void Tfmain::XiButton4Click() {
 void Tfmain::Timer1Timer() {
     // Another program may confine the cursor while the dialog is open: the user must reach it.
     if (visible()) screens_.releaseCursor();
-}
-
-void Tfmain::PrikaziKoordinate() {
-    const XyRect xy = CfgFile(files_, programDir_).xy(screens_.primaryScreenSize());
-    Label6.setCaption(selectionText(xy.x1, xy.y1, xy.x2, xy.y2));
 }
 
 }  // namespace veltrum

@@ -88,6 +88,7 @@ void LockEngine::loadConfiguration() {
         // The holders keep 16 bits: values outside -32768..32767 wrap.
         cfg_.startupXy = {static_cast<int16_t>(xy.x1), static_cast<int16_t>(xy.x2),
                           static_cast<int16_t>(xy.y1), static_cast<int16_t>(xy.y2)};
+        cfg_.storedArea = {xy.x1, xy.y1, xy.x2, xy.y2};
         const int32_t unlock = file.unlock();
         if (unlock == 1) cfg_.unlockButtonOption = true;
         if (unlock == 0) cfg_.unlockButtonOption = false;
@@ -122,9 +123,16 @@ void LockEngine::selectMode(int mode) {
 
 void LockEngine::setUnlockButtonOption(bool on) { cfg_.unlockButtonOption = on; }
 
-void LockEngine::recordDrawing(const Rect& drawn) {
+void LockEngine::keepDrawing(const Rect& drawn) {
     cfg_.DrawnArea = drawn;
     cfg_.DrawnAreaFresh = true;
+    CfgFile(files_, programDir_).writeXy(drawn);
+    cfg_.storedArea = drawn;
+}
+
+void LockEngine::recordDrawing(const Rect& drawn) {
+    keepDrawing(drawn);
+    saveStartMode();
 }
 
 void LockEngine::chooseWindow(WindowHandle window, std::string application) {
@@ -218,9 +226,8 @@ void LockEngine::unlock() {
 }
 
 AreaLock LockEngine::lockToArea(const Rect& drawn) {
-    recordDrawing(drawn);
     // Saved first: the next start brings the area back even when it is not locked to now.
-    CfgFile(files_, programDir_).writeXy(drawn);
+    keepDrawing(drawn);
     cfg_.modeFlags[kUserDefined] = true;
     cfg_.LockArea = drawn;
     const Rect& a = cfg_.LockArea;

@@ -66,6 +66,8 @@ struct LockConfiguration {
     // The start-up rectangle as the options dialog's hidden holders keep it: 16 bits each, in the
     // file's order x1, x2, y1, y2.
     std::array<int16_t, 4> startupXy{};
+    // The rectangle [Xy] holds: read at start-up, replaced by every drawing the engine saves.
+    Rect storedArea;
     Rect DrawnArea;
     bool DrawnAreaFresh = false;
     WindowHandle TargetWindow = 0;
@@ -138,8 +140,8 @@ public:
     void optionsActivated();
     void selectMode(int mode);
     void setUnlockButtonOption(bool on);
-    // A rectangle drawn from the options dialog: the next confirmation in the user-defined mode
-    // takes it.
+    // A rectangle drawn from the options dialog: saved to [Xy] with the start mode; the next
+    // confirmation in the user-defined mode takes it.
     void recordDrawing(const Rect& drawn);
     // The application window that the application mode locks to, and its executable.
     void chooseWindow(WindowHandle window, std::string application);
@@ -161,6 +163,8 @@ public:
     void refreshHint();
 
 private:
+    // A completed drawing: pending until the next confirmation, and saved to [Xy].
+    void keepDrawing(const Rect& drawn);
     bool confineToMode(int mode, Rect& r);
     void endLockFromTick(std::string_view hint);
     void windowLost();

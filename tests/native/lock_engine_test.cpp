@@ -294,7 +294,13 @@ TEST(LockEngine, DrawnAreaIsTakenOnceByConfirm) {
     writeCfg(rig, "[Config]\r\nstart=0\r\n[Xy]\r\nx1=10\r\nx2=20\r\ny1=30\r\ny2=40\r\n");
     rig.load();
     const LockConfiguration& c = rig.engine.config();
+    EXPECT_EQ(c.storedArea, (Rect{10, 30, 20, 40})) << "read at start-up";
     rig.engine.recordDrawing({200, 150, 900, 700});
+    // Saved at once, with the start mode, and what the options dialog shows from now on.
+    EXPECT_EQ(rig.cfgBytes(),
+              "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=700\r\n"
+              "[General]\r\nUnlock=1\r\n");
+    EXPECT_EQ(c.storedArea, (Rect{200, 150, 900, 700}));
 
     rig.engine.confirmMode();
     EXPECT_EQ(c.LockArea, (Rect{200, 150, 900, 700}));
