@@ -155,7 +155,7 @@ void Tfmain::xselectClick() {
     if (!selectWindow) return;
     const std::optional<WindowHandle> chosen = selectWindow();
     // Closing the picker without a choice keeps the window chosen before, shown as it is now.
-    const WindowHandle target = chosen ? *chosen : engine_.config().TargetWindow;
+    const WindowHandle target = chosen ? *chosen : engine_.config().targetWindow;
     if (target == 0) return;
     const std::string path = WindowProcessPath(target, apps_.list, apps_.windows);
     engine_.chooseWindow(target, path);

@@ -55,7 +55,7 @@ std::string_view hint(HintRow row, int mode) { return validMode(mode) ? kHints[r
 }  // namespace
 
 std::string_view lockedHint(int mode) { return hint(kLockedRow, mode); }
-std::string_view lockedHintLow(int mode) { return hint(kLockedLowRow, mode); }
+std::string_view lockedHintOnRefresh(int mode) { return hint(kLockedLowRow, mode); }
 std::string_view unlockedHint(int mode) { return hint(kUnlockedRow, mode); }
 std::string_view lockShortcutHint(int mode) { return hint(kLockShortcutRow, mode); }
 std::string_view unlockShortcutHint(int mode) { return hint(kUnlockShortcutRow, mode); }
@@ -77,7 +77,7 @@ LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files,
       options_(&noOptionsDialog),
       programDir_(std::move(programDir)) {
     const Size primary = screens_.primaryScreenSize();
-    cfg_.LockArea = {0, 0, primary.width, primary.height};
+    cfg_.lockArea = {0, 0, primary.width, primary.height};
 }
 
 void LockEngine::loadConfiguration() {
@@ -92,7 +92,7 @@ void LockEngine::loadConfiguration() {
         const int32_t unlock = file.unlock();
         if (unlock == 1) cfg_.unlockButtonOption = true;
         if (unlock == 0) cfg_.unlockButtonOption = false;
-        cfg_.LockArea = cfg_.startupRect();
+        cfg_.lockArea = cfg_.startupRect();
 
         cfg_.currentMode = file.start();
         switch (cfg_.currentMode) {
@@ -116,7 +116,7 @@ void LockEngine::loadConfiguration() {
 
 void LockEngine::selectMode(int mode) {
     if (!validMode(mode)) return;
-    cfg_.ModeConfirmed = false;
+    cfg_.modeConfirmed = false;
     cfg_.modeFlags = {};
     cfg_.modeFlags[mode] = true;
 }
@@ -124,8 +124,8 @@ void LockEngine::selectMode(int mode) {
 void LockEngine::setUnlockButtonOption(bool on) { cfg_.unlockButtonOption = on; }
 
 void LockEngine::keepDrawing(const Rect& drawn) {
-    cfg_.DrawnArea = drawn;
-    cfg_.DrawnAreaFresh = true;
+    cfg_.drawnArea = drawn;
+    cfg_.drawnAreaFresh = true;
     CfgFile(files_, programDir_).writeXy(drawn);
     cfg_.storedArea = drawn;
 }
@@ -136,36 +136,36 @@ void LockEngine::recordDrawing(const Rect& drawn) {
 }
 
 void LockEngine::chooseWindow(WindowHandle window, std::string application) {
-    cfg_.TargetWindow = window;
+    cfg_.targetWindow = window;
     cfg_.chosenApplication = std::move(application);
 }
 
 void LockEngine::suspendForOptions() {
     screens_.releaseCursor();
-    cfg_.EnforceAllowed = false;
+    cfg_.enforceAllowed = false;
 }
 
 void LockEngine::optionsActivated() {
-    cfg_.ModeConfirmed = false;
-    cfg_.EnforceAllowed = false;
+    cfg_.modeConfirmed = false;
+    cfg_.enforceAllowed = false;
     screens_.releaseCursor();
 }
 
 void LockEngine::confirmMode() {
-    cfg_.ModeConfirmed = true;
+    cfg_.modeConfirmed = true;
     const int mode = cfg_.selectedMode();
     cfg_.currentMode = mode < 0 ? kUserDefined : mode;
     if (cfg_.modeFlags[kUserDefined]) {
         // A rectangle drawn and confirmed earlier gives way to the start-up rectangle when no new
         // drawing came since; the file keeps the drawn one for the next start.
-        cfg_.LockArea = cfg_.DrawnAreaFresh ? cfg_.DrawnArea : cfg_.startupRect();
-        cfg_.DrawnAreaFresh = false;
+        cfg_.lockArea = cfg_.drawnAreaFresh ? cfg_.drawnArea : cfg_.startupRect();
+        cfg_.drawnAreaFresh = false;
     }
 }
 
 void LockEngine::finishConfiguration() {
     refreshHint();
-    cfg_.EnforceAllowed = true;
+    cfg_.enforceAllowed = true;
     CfgFile(files_, programDir_).writeUnlock(cfg_.unlockButtonOption ? 1 : 0);
 }
 
@@ -229,8 +229,8 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     // Saved first: the next start brings the area back even when it is not locked to now.
     keepDrawing(drawn);
     cfg_.modeFlags[kUserDefined] = true;
-    cfg_.LockArea = drawn;
-    const Rect& a = cfg_.LockArea;
+    cfg_.lockArea = drawn;
+    const Rect& a = cfg_.lockArea;
     const bool tooSmall = int64_t{a.right} < int64_t{a.left} + kSmallestArea ||
                           int64_t{a.bottom} < int64_t{a.top} + kSmallestArea;
     if (tooSmall) {
@@ -240,7 +240,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     } else {
         // Confined at once; the toggle names the mode the flags select now, a higher mode still
         // set from before included, and unlocks when a lock was on.
-        screens_.confineCursor(cfg_.LockArea);
+        screens_.confineCursor(cfg_.lockArea);
         toggle();
     }
     // The user-defined area is the selected mode from now on; the confirmed mode stays, so the
@@ -253,7 +253,8 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
 
 void LockEngine::refreshHint() {
     if (!validMode(cfg_.currentMode)) return;
-    host_->setHint(cfg_.locked ? lockedHintLow(cfg_.currentMode) : unlockedHint(cfg_.currentMode));
+    host_->setHint(cfg_.locked ? lockedHintOnRefresh(cfg_.currentMode)
+                               : unlockedHint(cfg_.currentMode));
 }
 
 void LockEngine::tick() {
@@ -266,7 +267,7 @@ void LockEngine::tick() {
         ~Leave() { flag = false; }
     } leave{inTick_};
 
-    if (!cfg_.ModeConfirmed) {
+    if (!cfg_.modeConfirmed) {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
         // for a mode again.
         if (cfg_.locked) {
@@ -277,12 +278,12 @@ void LockEngine::tick() {
         refreshHint();
         options_->showDialog();
     }
-    if (options_->dialogVisible()) cfg_.EnforceAllowed = false;
+    if (options_->dialogVisible()) cfg_.enforceAllowed = false;
     if (!cfg_.locked) {
         host_->stopTimer();
         return;
     }
-    if (!cfg_.EnforceAllowed) return;
+    if (!cfg_.enforceAllowed) return;
     if (sessionLocked_) return;
     const int mode = cfg_.selectedMode();
     if (mode < 0) return;
@@ -296,7 +297,7 @@ void LockEngine::tick() {
 bool LockEngine::confineToMode(int mode, Rect& r) {
     switch (mode) {
         case kUserDefined:
-            r = cfg_.LockArea;
+            r = cfg_.lockArea;
             break;
         case kMonitor1:
         case kMonitor2: {
@@ -310,13 +311,13 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
             break;
         }
         case kApplication: {
-            const auto rect = windows_.windowRect(cfg_.TargetWindow);
+            const auto rect = windows_.windowRect(cfg_.targetWindow);
             host_->processPendingMessages();
             if (!rect) {
                 windowLost();
                 return false;
             }
-            if (!windows_.isWindowVisible(cfg_.TargetWindow)) {
+            if (!windows_.isWindowVisible(cfg_.targetWindow)) {
                 screens_.releaseCursor();
                 windowLost();
                 return false;
@@ -326,7 +327,7 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
                 screens_.releaseCursor();
                 return false;
             }
-            if (!cfg_.EnforceAllowed) return false;
+            if (!cfg_.enforceAllowed) return false;
             r = *rect;  // a minimised window is used with whatever rectangle the system reports
             break;
         }

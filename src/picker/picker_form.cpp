@@ -339,7 +339,7 @@ void TFselectWindow::endLocate() {
     processMessages();
 }
 
-void TFselectWindow::MinimizeOknoClick(int index) {
+void TFselectWindow::showExecutableInFolder(int index) {
     if (!table_ || index < 0 || index >= kWindowSlots) return;
     const auto handle = ParseHandleText(table_->slots[index].handleText);
     if (!handle) return;

@@ -67,8 +67,9 @@ public:
     void chooseRow(int row);
     // The locate display for the row's window.
     void FokusOknoClick(int row);
-    // Shows the row's executable in its folder.
-    void MinimizeOknoClick(int row);
+    void MinimizeOknoClick(int row) { showExecutableInFolder(row); }
+    // Shows the row's executable selected in its folder.
+    void showExecutableInFolder(int row);
 
     // The rows of the last build, in the order of the slots; a dropped row is gone.
     struct Row {

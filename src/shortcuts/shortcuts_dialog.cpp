@@ -184,7 +184,7 @@ std::string TFHOT::menuShortcutText(int number) {
     return FormatShortcut(k.Key(), context_.keyNames);
 }
 
-void TFHOT::XiButton8Click() {
+void TFHOT::printShortcutList() {
     if (!context_.printer.setup(windowHandle())) return;  // cancelled: Memo1 keeps its lines
     // The clock is read for the date and again for the time.
     const std::string date = context_.clock.shortDate();
