@@ -392,4 +392,31 @@ void deleteRunValue(const std::wstring& name) {
     }
 }
 
+QuietProgram::QuietProgram(const std::wstring& name, bool firstStart) : folder(name) {
+    if (firstStart) return;
+    folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+}
+
+RunningProgram& QuietProgram::start(const std::wstring& executable) {
+    program.reset();
+    program = std::make_unique<RunningProgram>(folder, executable);
+    return *program;
+}
+
+bool QuietProgram::ready(DWORD limitMs) {
+    return waitFor([&] { return program->trayIconPresent(); }, limitMs) &&
+           program->waitIdle(limitMs);
+}
+
+std::string QuietProgram::state() const {
+    if (!program) return "not started";
+    return std::string("program ") + (program->running() ? "runs" : "ended") +
+           ", tray host window " + (program->trayHost() ? "found" : "missing");
+}
+
+std::string QuietProgram::file(const wchar_t* name) const {
+    return folder.read(name).value_or("<none>");
+}
+
 }  // namespace veltrum::e2e
