@@ -3,24 +3,10 @@
 #include "shared/picker_glyphs.h"
 #include "shared/row_icon.h"
 #include "shared/window_table.h"
-#include "settings/settings_files.h"
+#include "shared/look.h"
 #include "ui/application.h"
 
 namespace veltrum {
-
-namespace {
-
-constexpr ui::Color kFormColor = 1973790;
-constexpr ui::Color kPanelColor = 6118749;
-
-ui::Font captionFont(bool bold = false) {
-    ui::Font f;
-    f.color = ui::colors::kWhite;
-    f.bold = bold;
-    return f;
-}
-
-}  // namespace
 
 std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // 64-bit differences: a file may hold any 32-bit values.
@@ -34,19 +20,14 @@ Tfmain::Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps)
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
     position = ui::FormPosition::ScreenCenter;
-    setColor(kFormColor);
-    setFont(captionFont());
+    setColor(palette::kCharcoal);
+    setFont(whiteFont());
     setClientSize({577, 533});
     applyStyle();
 
-    Panel11.setBounds(0, 0, 577, 33);
-    Panel11.setAlign(ui::Align::Top);
-    Panel11.setCaption(" 选择光标锁定区域");
-    Panel11.captionAlign = ui::TextAlign::Left;
-    Panel11.setColor(kPanelColor);
-    Panel11.setFont(captionFont(true));
+    darkHeader(Panel11, 33, " 选择光标锁定区域");
     Panel1.setBounds(10, 43, 557, 430);
-    Panel1.setColor(kPanelColor);
+    Panel1.setColor(palette::kDarkGrey);
 
     const struct {
         ui::CheckBox& box;

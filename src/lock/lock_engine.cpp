@@ -1,5 +1,6 @@
 #include "lock/lock_engine.h"
 
+#include "platform/reentry.h"
 #include "settings/settings_files.h"
 
 namespace veltrum {
@@ -260,12 +261,8 @@ void LockEngine::refreshHint() {
 void LockEngine::tick() {
     // Mode 3 dispatches pending messages inside the tick; a timer message among them must not
     // start a second tick inside this one.
-    if (inTick_) return;
-    inTick_ = true;
-    struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inTick_};
+    const ReentryGuard once(inTick_);
+    if (!once.entered()) return;
 
     if (!cfg_.modeConfirmed) {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks

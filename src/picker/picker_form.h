@@ -72,6 +72,8 @@ public:
     void showExecutableInFolder(int row);
 
     // The rows of the last build, in the order of the slots; a dropped row is gone.
+    // Its controls are declared parents first: a row going away takes its controls down in
+    // reverse, each before its parent.
     struct Row {
         int index = 0;
         WindowHandle window = 0;  // set once the row is accepted

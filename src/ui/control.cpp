@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/reentry.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/form.h"
@@ -57,10 +58,8 @@ void Control::notifyParentLayout() {
 }
 
 void Control::realign() {
-    if (inRealign_) return;
-    inRealign_ = true;
-    layoutChildren();
-    inRealign_ = false;
+    const ReentryGuard once(inRealign_);
+    if (once.entered()) layoutChildren();
 }
 
 void Control::layoutChildren() {
