@@ -298,7 +298,7 @@ TEST(LockEngine, DrawnAreaIsTakenOnceByConfirm) {
     rig.engine.recordDrawing({200, 150, 900, 700});
     // Saved at once, with the start mode, and what the options dialog shows from now on.
     EXPECT_EQ(rig.cfgBytes(),
-              "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=700\r\n"
+              "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=700\r\n\r\n"
               "[General]\r\nUnlock=1\r\n");
     EXPECT_EQ(c.storedArea, (Rect{200, 150, 900, 700}));
 
