@@ -4,8 +4,8 @@
 
 #include <wininet.h>  // after windows.h, which it needs
 
-#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
@@ -110,27 +110,6 @@ void work(const std::shared_ptr<FetchState>& s, const std::wstring& address) {
     if (s->finished) s->finished(std::move(result));
 }
 
-// What the worker thread is given: the fetch it serves and the address.
-struct Job {
-    std::shared_ptr<FetchState> state;
-    std::wstring address;
-};
-
-// The worker's stack reservation. Its own frames need a few kilobytes; the rest is room for the
-// internet service's calls (name resolution, TLS) on this thread.
-constexpr SIZE_T kWorkerStack = 256 * 1024;
-
-DWORD WINAPI runJob(void* param) {
-    const std::unique_ptr<Job> job(static_cast<Job*>(param));
-    try {
-        work(job->state, job->address);
-    } catch (...) {
-        // Out of memory while the body grew: no answer. The program never learns of it, as
-        // with a broken transfer.
-    }
-    return 0;
-}
-
 class Win32PendingFetch final : public PendingFetch {
 public:
     explicit Win32PendingFetch(std::shared_ptr<FetchState> state) : state_(std::move(state)) {}
@@ -157,21 +136,7 @@ std::unique_ptr<PendingFetch> Win32Internet::fetch(const std::string& address,
         return std::make_unique<Win32PendingFetch>(state);
     }
     state->finished = std::move(finished);
-    auto job = std::make_unique<Job>(Job{state, toWide(address)});
-    // A small stack: the worker needs a few kilobytes of its own, and the system's default
-    // reservation (1 MB, 2 MB under Wine) costs a region that stays in the process's private
-    // bytes after the fetch has ended.
-    HANDLE thread = CreateThread(nullptr, kWorkerStack, &runJob, job.get(),
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!thread) {
-        // No thread: the fetch ends at once without an answer, as with no network.
-        const auto done = std::move(state->finished);
-        state->finished = nullptr;
-        if (done) done(FetchResult{});
-        return std::make_unique<Win32PendingFetch>(state);
-    }
-    job.release();  // the worker owns it now
-    CloseHandle(thread);
+    std::thread([state, wide = toWide(address)] { work(state, wide); }).detach();
     return std::make_unique<Win32PendingFetch>(state);
 }
 
