@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "picker/picker_form.h"
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 #include "support/fake_desktop.h"
 #include "support/headless_backend.h"
 

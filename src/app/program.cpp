@@ -20,15 +20,8 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Every window gets the program folder's files in place of the plain ones (a service added to
-// Desktop is passed on here too).
 Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
-    : files_(d.files),
-      desktop_{d.screens,  d.windows, d.shell,   files_,     d.instances, d.capture, d.hotKeys,
-               d.keyNames, d.printer, d.clock,   d.displays, d.versions,  d.internet,
-               d.windowList, d.icons, d.folders},
-      app_(a),
-      options_(std::move(o)) {}
+    : desktop_(d), files_(d.files), app_(a), options_(std::move(o)) {}
 
 Program::~Program() {
     app_.onSessionLock = nullptr;
@@ -56,13 +49,13 @@ bool Program::start() {
     // from the system: every write would fail).
     programDir_ = directoryOf(exePath_);
     settingsDir_ = files_.settle(programDir_);
-    engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, desktop_.files,
+    engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, files_,
                                           programDir_);
 
     // The tray form comes first: it is the main window, and its icon and timer are the engine's
     // host. Its creation shows the unlock hint, during which the icon ignores the mouse.
     StartForm = std::make_unique<TStartForm>(
-        *engine, TrayContext{desktop_.shell, desktop_.files, desktop_.instances, exePath_,
+        *engine, TrayContext{desktop_.shell, files_, desktop_.instances, exePath_,
                              programDir_, options_.website});
     engine->attachHost(*StartForm);
     // The lock steps aside while the user's session is locked.
@@ -98,7 +91,7 @@ bool Program::start() {
 
     // The options dialog is the engine's view; its creation loads the lock configuration.
     fmain = std::make_unique<Tfmain>(
-        *engine, desktop_.screens, desktop_.files, programDir_,
+        *engine, desktop_.screens,
         ApplicationLookup{desktop_.windowList, desktop_.windows, desktop_.icons});
     engine->attachOptionsDialog(*fmain);
     fmain->create();
@@ -110,7 +103,7 @@ bool Program::start() {
     // registers them. Select area and lock by shortcut is the tray menu's item.
     FHOT = std::make_unique<TFHOT>(
         *engine, ShortcutsContext{desktop_.hotKeys, desktop_.keyNames, desktop_.printer,
-                                  desktop_.clock, desktop_.files, programDir_});
+                                  desktop_.clock, files_, programDir_});
     FHOT->selectAreaAndLock = [this] { StartForm->selectAreaAndLock(); };
     FHOT->create();
 
@@ -132,7 +125,7 @@ bool Program::start() {
     fDetail->create();
 
     // Shows itself modally, until the user asks not to see it again.
-    fmessage = std::make_unique<Tfmessage>(desktop_.files, programDir_);
+    fmessage = std::make_unique<Tfmessage>(files_, programDir_);
     fmessage->create();
 
     fClose = std::make_unique<TfClose>(*engine);
@@ -144,7 +137,7 @@ bool Program::start() {
     FselectWindow->attachOverlay(*fRisiOkno);
 
     // Last: shows the stored product list and fetches a fresh one without waiting for it.
-    fOurApps = std::make_unique<TfOurApps>(desktop_.shell, desktop_.files, desktop_.internet,
+    fOurApps = std::make_unique<TfOurApps>(desktop_.shell, files_, desktop_.internet,
                                            programDir_, options_.website);
     fOurApps->create();
     StartForm->cti.setIgnoreMouse(false);

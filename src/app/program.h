@@ -64,10 +64,10 @@ public:
     std::unique_ptr<TfOurApps> fOurApps;
 
 private:
-    // The program folder's files, kept in a per-user folder when the program folder cannot be
-    // written; every window gets these in the desktop it is given.
-    ProgramFolderFiles files_;
     Desktop desktop_;
+    // The program folder's files, kept in a per-user folder when the program folder cannot be
+    // written: every window and the engine get these, never the desktop's plain files.
+    ProgramFolderFiles files_;
     ui::Application& app_;
     ProgramOptions options_;
     std::string exePath_;

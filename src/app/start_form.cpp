@@ -1,18 +1,11 @@
 #include "app/start_form.h"
 
-#include "area/grab_form.h"
-#include "area/grab_screen.h"
-#include "area/options_dialog.h"
 #include "notices/unlock_hint.h"
+#include "platform/reentry.h"
 #include "settings/settings_files.h"
 #include "ui/application.h"
 
 namespace veltrum {
-
-namespace {
-// Select area and lock refuses a rectangle narrower or lower than this many pixels.
-constexpr int kSmallestArea = 10;
-}  // namespace
 
 std::string runValueData(const std::string& exePath) {
     if (exePath.find(' ') == std::string::npos) return exePath;
@@ -113,12 +106,9 @@ void TStartForm::ctiClick() { selectAreaAndLock(); }
 void TStartForm::selectAreaAndLock() {
     // One selection at a time: the icon, the menu and the shortcut can all ask for one while a
     // selection waits in its modal loop, and a second would take a new snapshot over its picture.
-    if (!drawArea || selectingArea_) return;
-    selectingArea_ = true;
-    struct Done {
-        bool& selecting;
-        ~Done() { selecting = false; }
-    } done{selectingArea_};
+    if (!drawArea) return;
+    const ReentryGuard once(selectingArea_);
+    if (!once.entered()) return;
     const std::optional<Rect> area = drawArea();
     if (!area) return;  // cancelled: nothing has changed
     engine_.lockToArea(*area);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "ui/form.h"
 
 namespace veltrum {
@@ -62,6 +62,7 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
     applyStyle();
 
     ImageGrab.setAlign(ui::Align::Client);
+    ImageGrab.setCursor(ui::Cursor::Cross);
     ImageGrab.onMouseDown = [this](ui::MouseButton b, Point p) { ImageGrabMouseDown(b, p); };
     ImageGrab.onMouseMove = [this](Point p) { ImageGrabMouseMove(p); };
     ImageGrab.onMouseUp = [this](ui::MouseButton b, Point p) { ImageGrabMouseUp(b, p); };
@@ -108,9 +109,9 @@ Rect TfGrab::selectionArea() {
 std::optional<Rect> TfGrab::selectArea() {
     // The picture is taken before the window covers the desktop.
     ui::Bitmap snapshot = GrabScreenArea(capture_, selectionArea());
-    DesktopSnapshot = &snapshot;
+    snapshot_ = &snapshot;
     const int result = showModal();
-    DesktopSnapshot = nullptr;
+    snapshot_ = nullptr;
     if (result != ui::kModalOk) return std::nullopt;
     return lastDrawn_;
 }
@@ -120,16 +121,16 @@ void TfGrab::FormActivate() {
     const Rect area = selectionArea();
     origin_ = {area.left, area.top};
     setBounds(area);
-    ImageGrab.setPicture(DesktopSnapshot ? *DesktopSnapshot : ui::Bitmap());
+    ImageGrab.setPicture(snapshot_ ? *snapshot_ : ui::Bitmap());
     outlineShown_ = false;
-    Dragging = false;
+    dragging_ = false;
 }
 
 void TfGrab::toggleOutline() {
     ui::Bitmap& picture = ImageGrab.editPicture();
-    DrawFrame(picture, DragStart, DragEnd);
+    DrawFrame(picture, dragStart_, dragEnd_);
     const Rect inPicture{0, 0, picture.width(), picture.height()};
-    for (Rect r : frameStrips(DragStart, DragEnd)) {
+    for (Rect r : frameStrips(dragStart_, dragEnd_)) {
         r = {std::max(r.left, inPicture.left), std::max(r.top, inPicture.top),
              std::min(r.right, inPicture.right), std::min(r.bottom, inPicture.bottom)};
         if (r.left < r.right && r.top < r.bottom) ImageGrab.repaint(r);
@@ -149,28 +150,28 @@ void TfGrab::ImageGrabMouseDown(ui::MouseButton, Point p) {
     // leave half a rectangle behind as the window's answer.
     lastPress_ = toDesktop(p);
     label2.setCaption(pointText(toDesktop(p)) + "  :  " + pointText(toDesktop(p)));
-    DragStart = p;
-    DragEnd = p;
-    Dragging = true;
+    dragStart_ = p;
+    dragEnd_ = p;
+    dragging_ = true;
 }
 
 void TfGrab::ImageGrabMouseMove(Point p) {
-    if (!Dragging) {
+    if (!dragging_) {
         label2.setCaption(pointText(toDesktop(p)));
         return;
     }
     // The old outline is inverted back and the new one inverted in: the snapshot is never
     // copied again, and only the strips of the two outlines are repainted.
-    if (!outlineShown_ || p != DragEnd) {
+    if (!outlineShown_ || p != dragEnd_) {
         if (outlineShown_) toggleOutline();
-        DragEnd = p;
+        dragEnd_ = p;
         toggleOutline();
     }
     label2.setCaption(pointText(pressPoint()) + "  :  " + pointText(toDesktop(p)));
 }
 
 void TfGrab::ImageGrabMouseUp(ui::MouseButton, Point at) {
-    Dragging = false;
+    dragging_ = false;
     const Point p = toDesktop(at);
     Rect& a = lastDrawn_;
     const Point start = pressPoint();

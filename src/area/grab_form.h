@@ -40,22 +40,20 @@ public:
     void ImageGrabMouseMove(Point p);
     void ImageGrabMouseUp(ui::MouseButton button, Point p);
 
-    bool dragging() const { return Dragging; }
-    Point dragStart() const { return DragStart; }
-    Point dragEnd() const { return DragEnd; }
+    bool dragging() const { return dragging_; }
 
 private:
-    // Inverts the frame DragStart-DragEnd and repaints the strips it touches.
+    // Inverts the frame dragStart_-dragEnd_ and repaints the strips it touches.
     void toggleOutline();
 
     Screens& screens_;
     ScreenCapture& capture_;
     // The snapshot of the showing under way; the window copies it into its picture when it is
     // activated.
-    const ui::Bitmap* DesktopSnapshot = nullptr;
-    bool Dragging = false;
-    Point DragStart;
-    Point DragEnd;
+    const ui::Bitmap* snapshot_ = nullptr;
+    bool dragging_ = false;
+    Point dragStart_;  // where the drag began, in image points
+    Point dragEnd_;    // the opposite corner as last drawn
     Point pressPoint() const;
     // Where the window and its picture lie: the whole virtual screen.
     Rect selectionArea();
@@ -64,7 +62,7 @@ private:
     Point origin_;
     std::optional<Point> lastPress_;  // the last press on the image, in any showing
     Rect lastDrawn_;                  // the rectangle of the last drawing
-    bool outlineShown_ = false;  // the frame DragStart-DragEnd is on the picture
+    bool outlineShown_ = false;  // the frame dragStart_-dragEnd_ is on the picture
     bool activated_ = false;     // activated during this showing
 };
 

@@ -1,19 +1,8 @@
 #include "area/monitor_details.h"
 
+#include "shared/look.h"
+
 namespace veltrum {
-
-namespace {
-
-constexpr ui::Color kStripColor = 6118749;
-
-ui::Font whiteFont(bool bold) {
-    ui::Font f;
-    f.color = ui::colors::kWhite;
-    f.bold = bold;
-    return f;
-}
-
-}  // namespace
 
 std::string listingSeparator() {
     std::string s;
@@ -49,12 +38,7 @@ TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
     setBounds(590, 285, 600, 452);  // placed there, not centred
     applyStyle();
 
-    Panel3.setBounds(0, 0, 600, 31);
-    Panel3.setAlign(ui::Align::Top);
-    Panel3.setColor(kStripColor);
-    Panel3.setFont(whiteFont(true));
-    Panel3.setCaption("  显示器详情");
-    Panel3.captionAlign = ui::TextAlign::Left;
+    darkHeader(Panel3, 31, "  显示器详情");
     Panel3Left.setBounds(0, 0, 1, 31);
     Panel3Left.setColor(ui::colors::kSilver);
     Panel3Right.setBounds(599, 0, 1, 31);
@@ -62,10 +46,10 @@ TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
 
     Panel8.setBounds(0, 412, 600, 40);
     Panel8.setAlign(ui::Align::Bottom);
-    Panel8.setColor(kStripColor);
+    Panel8.setColor(palette::kDarkGrey);
     xig1.setBounds(512, 8, 75, 25);
     xig1.setCaption("关闭");
-    xig1.setFont(whiteFont(false));
+    xig1.setFont(whiteFont());
     xig1.normal = {ui::colors::kGray, ui::colors::kGray, ui::colors::kGray, ui::colors::kGray,
                    ui::colors::kBlack};
     xig1.onClick = [this] { xig1Click(); };

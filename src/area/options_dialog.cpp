@@ -1,26 +1,12 @@
 #include "area/options_dialog.h"
 
-#include "picker/picker_glyphs.h"
-#include "picker/row_icon.h"
-#include "picker/window_table.h"
-#include "settings/settings_files.h"
+#include "shared/picker_glyphs.h"
+#include "shared/row_icon.h"
+#include "shared/window_table.h"
+#include "shared/look.h"
 #include "ui/application.h"
 
 namespace veltrum {
-
-namespace {
-
-constexpr ui::Color kFormColor = 1973790;
-constexpr ui::Color kPanelColor = 6118749;
-
-ui::Font captionFont(bool bold = false) {
-    ui::Font f;
-    f.color = ui::colors::kWhite;
-    f.bold = bold;
-    return f;
-}
-
-}  // namespace
 
 std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // 64-bit differences: a file may hold any 32-bit values.
@@ -28,31 +14,20 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
            std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
 }
 
-Tfmain::Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir,
-               ApplicationLookup apps)
-    : ui::Form("fmain"),
-      engine_(engine),
-      apps_(apps),
-      screens_(screens),
-      files_(files),
-      programDir_(std::move(programDir)) {
+Tfmain::Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps)
+    : ui::Form("fmain"), engine_(engine), apps_(apps), screens_(screens) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
     position = ui::FormPosition::ScreenCenter;
-    setColor(kFormColor);
-    setFont(captionFont());
+    setColor(palette::kCharcoal);
+    setFont(whiteFont());
     setClientSize({577, 533});
     applyStyle();
 
-    Panel11.setBounds(0, 0, 577, 33);
-    Panel11.setAlign(ui::Align::Top);
-    Panel11.setCaption(" 选择光标锁定区域");
-    Panel11.captionAlign = ui::TextAlign::Left;
-    Panel11.setColor(kPanelColor);
-    Panel11.setFont(captionFont(true));
+    darkHeader(Panel11, 33, " 选择光标锁定区域");
     Panel1.setBounds(10, 43, 557, 430);
-    Panel1.setColor(kPanelColor);
+    Panel1.setColor(palette::kDarkGrey);
 
     const struct {
         ui::CheckBox& box;
@@ -102,7 +77,6 @@ void Tfmain::open() {
 }
 
 void Tfmain::FormCreate() {
-    PrikaziKoordinate();
     // The load ends as an OK and a close do, although the dialog never showed.
     engine_.loadConfiguration();
     Timer1.setEnabled(false);
@@ -113,6 +87,8 @@ void Tfmain::showConfiguration() {
     const LockConfiguration& c = engine_.config();
     for (int mode = 0; mode < kModeCount; ++mode) modeBox(mode)->setChecked(c.modeFlags[mode]);
     rb4.setChecked(c.unlockButtonOption);
+    Label6.setCaption(selectionText(c.storedArea.left, c.storedArea.top, c.storedArea.right,
+                                    c.storedArea.bottom));
     Label1.setCaption(c.chosenApplication);
     Label1.setHint(c.chosenApplication);
     if (c.chosenApplication.empty()) Image100.setPicture({});
@@ -123,7 +99,6 @@ void Tfmain::FormActivate() {
     if (visible()) bringToFront();
     // The mode must be confirmed again: a lock running meanwhile ends at its next tick.
     engine_.optionsActivated();
-    PrikaziKoordinate();
     Timer1.setEnabled(true);
     const int monitors = screens_.monitorCount();
     RB1.setVisible(monitors >= 1);
@@ -154,16 +129,14 @@ void Tfmain::XiButton6Click() {
     setBounds(left(), top, width(), height());
     if (!drawn) return;
     engine_.recordDrawing(*drawn);
-    CfgFile(files_, programDir_).writeXy(*drawn);
-    engine_.saveStartMode();
-    PrikaziKoordinate();
+    showConfiguration();
 }
 
 void Tfmain::xselectClick() {
     if (!selectWindow) return;
     const std::optional<WindowHandle> chosen = selectWindow();
     // Closing the picker without a choice keeps the window chosen before, shown as it is now.
-    const WindowHandle target = chosen ? *chosen : engine_.config().TargetWindow;
+    const WindowHandle target = chosen ? *chosen : engine_.config().targetWindow;
     if (target == 0) return;
     const std::string path = WindowProcessPath(target, apps_.list, apps_.windows);
     engine_.chooseWindow(target, path);
@@ -187,11 +160,6 @@ void Tfmain::XiButton4Click() {
 void Tfmain::Timer1Timer() {
     // Another program may confine the cursor while the dialog is open: the user must reach it.
     if (visible()) screens_.releaseCursor();
-}
-
-void Tfmain::PrikaziKoordinate() {
-    const XyRect xy = CfgFile(files_, programDir_).xy(screens_.primaryScreenSize());
-    Label6.setCaption(selectionText(xy.x1, xy.y1, xy.x2, xy.y2));
 }
 
 }  // namespace veltrum

@@ -25,10 +25,8 @@ struct ApplicationLookup {
 
 class Tfmain : public ui::Form, public OptionsDialogView {
 public:
-    // The rectangle it shows is read from Veltrum.cfg in the program directory (with its trailing
-    // separator). The program attaches the dialog to the engine as its options view.
-    Tfmain(LockEngine& engine, Screens& screens, Files& files, std::string programDir,
-           ApplicationLookup apps);
+    // The program attaches the dialog to the engine as its options view.
+    Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps);
 
     // The area selection: the rectangle the user drew on a snapshot, or nothing when cancelled.
     std::function<std::optional<Rect>()> selectArea;
@@ -67,8 +65,6 @@ public:
     // "选择应用": pick the application window, then show its executable and icon.
     void xselectClick();
     void Timer1Timer();
-    // The selection label from the rectangle stored in Veltrum.cfg.
-    void PrikaziKoordinate();
 
     // The hidden holders of the start-up rectangle: x1, x2, y1, y2, 16 bits each.
     int16_t ud1() const { return engine_.config().startupXy[0]; }
@@ -79,7 +75,8 @@ public:
     // OptionsDialogView
     void showDialog() override { show(); }
     bool dialogVisible() const override { return visible(); }
-    // The boxes and the label show the lock configuration.
+    // The boxes and the labels show the lock configuration: the mode, the stored selection,
+    // the chosen application.
     void showConfiguration() override;
 
 private:
@@ -90,8 +87,6 @@ private:
     LockEngine& engine_;
     ApplicationLookup apps_;
     Screens& screens_;
-    Files& files_;
-    std::string programDir_;
 };
 
 // "Selection: x1, y1 ;  width x height"

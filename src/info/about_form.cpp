@@ -1,19 +1,14 @@
 #include "info/about_form.h"
 
+#include "shared/look.h"
+
 namespace veltrum {
 
 namespace {
 
-constexpr ui::Color kPanelColor = 6118749;
+constexpr ui::Color kPanelColor = palette::kDarkGrey;
 constexpr int kWidth = 541;
 constexpr int kHeight = 340;
-
-ui::Font whiteFont(int height) {
-    ui::Font f;
-    f.color = ui::colors::kWhite;
-    f.height = height;
-    return f;
-}
 
 }  // namespace
 
@@ -74,26 +69,26 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
 
     LTISk1.setBounds(0, 40, kWidth, 26);
     LTISk1.alignment = ui::TextAlign::Center;
-    LTISk1.setFont(whiteFont(19));
+    LTISk1.setFont(whiteFont(false, 19));
     LTISk1.setCaption("Nardeko工具");
     Label3.setBounds((kWidth - 120) / 2, 74, 120, 18);
     Label3.alignment = ui::TextAlign::Center;
-    Label3.setFont(whiteFont(13));
+    Label3.setFont(whiteFont());
     Label3.setCaption("5.xxx");
     Image1.setBounds((kWidth - 32) / 2, (kHeight - 32) / 2, 32, 32);
     Image1.setPicture(productPicture());
     LTISk2.setBounds(0, (kHeight + 32) / 2 + 16, kWidth, 18);
     LTISk2.alignment = ui::TextAlign::Center;
-    LTISk2.setFont(whiteFont(13));
+    LTISk2.setFont(whiteFont());
     LTISk2.setCaption("Copyright © Pemberlo软件. All rights reserved.");
 
     xig1.setBounds(kWidth - 75 - 12, kHeight - 25 - 12, 75, 25);
     xig1.setCaption("关闭");
-    xig1.setFont(whiteFont(13));
+    xig1.setFont(whiteFont());
     xig1.modalResult = ui::kModalOk;
     XiButton1.setBounds(12, kHeight - 37 - 12, 43, 37);
     XiButton1.glyph = socialPicture();
-    XiButton1.setHandCursor(true);
+    XiButton1.setCursor(ui::Cursor::Hand);
     XiButton1.onClick = [this] { XiButton1Click(); };
 
     onActivate = [this] { FormActivate(); };
@@ -106,9 +101,12 @@ void Tfabout::open() {
 }
 
 void Tfabout::centre() {
-    // The window is not scaled: its units are the screen's pixels.
+    // By the window's outer size, caption and borders included. The window is not scaled: its
+    // units are the screen's pixels.
     const Size screen = screens_.primaryScreenSize();
-    setBounds(screen.width / 2 - width() / 2, screen.height / 2 - height() / 2, width(), height());
+    const Size outer = outerSize();
+    setBounds(screen.width / 2 - outer.width / 2, screen.height / 2 - outer.height / 2, width(),
+              height());
 }
 
 void Tfabout::FormActivate() {

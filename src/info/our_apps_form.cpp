@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
+#include "shared/look.h"
 #include "ui/application.h"
 
 namespace veltrum {
 
 namespace {
 
-constexpr ui::Color kHeaderColor = 16756825;  // light blue
-constexpr ui::Color kFooterColor = 15658734;  // light grey
 constexpr ui::Color kNameColor = 2834931;     // red-orange
 constexpr ui::Color kButtonColor = 14252339;
-constexpr ui::Color kButtonHot = 16756825;
+constexpr ui::Color kButtonHot = palette::kLightBlue;
 constexpr ui::Color kButtonDown = 7750167;
 constexpr int kClientWidth = 696;   // 712 x 645 with the frame
 constexpr int kClientHeight = 606;
@@ -79,8 +78,9 @@ TfOurApps::Slot::Slot(ui::Control* box, int number)
     button.normal = flat(kButtonColor);
     button.over = flat(kButtonHot);
     button.down = flat(kButtonDown);
-    button.setHandCursor(true);
+    button.setCursor(ui::Cursor::Hand);
     separator.setBounds(0, kPanelHeight - 3, kClientWidth, 3);
+    separator.setAlign(ui::Align::Bottom);  // along the panel, however wide it is
 }
 
 TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string programDir,
@@ -101,7 +101,7 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
 
     Panel1.setBounds(0, 0, kClientWidth, 41);
     Panel1.setAlign(ui::Align::Top);
-    Panel1.setColor(kHeaderColor);
+    Panel1.setColor(palette::kLightBlue);
     Panel1.setFont(makeFont(27, false, ui::colors::kWhite));
     Panel1.setCaption(" 我们的应用 - Pemberlo软件");
     Panel1.captionAlign = ui::TextAlign::Left;
@@ -112,7 +112,7 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
 
     Panel2.setBounds(0, kClientHeight - 41, kClientWidth, 41);
     Panel2.setAlign(ui::Align::Bottom);
-    Panel2.setColor(kFooterColor);
+    Panel2.setColor(palette::kLightGrey);
     XiButton9.setBounds(kClientWidth - 75 - 16, 8, 75, 25);
     XiButton9.setCaption("关闭");
     XiButton9.isCancel = true;  // Esc closes
@@ -122,6 +122,7 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
     scb.setAlign(ui::Align::Client);
     scb.setColor(ui::colors::kWhite);
     scb.wheelStep = kWheelStep;
+    scb.scrollsHorizontally = true;  // a narrower window scrolls the panels sideways
     for (int n = 1; n <= kProductSlots; ++n) {
         slots_[static_cast<size_t>(n - 1)] = std::make_unique<Slot>(&scb, n);
         slot(n).button.onClick = [this, n] { learnMore(n); };

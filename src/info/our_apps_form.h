@@ -10,6 +10,7 @@
 
 #include "info/product_list.h"
 #include "platform/desktop.h"
+#include "shared/look.h"
 #include "ui/control.h"
 #include "ui/form.h"
 
@@ -19,7 +20,7 @@ namespace veltrum {
 class ShadedStrip : public ui::Panel {
 public:
     ShadedStrip(Control* parent, std::string name) : ui::Panel(parent, std::move(name)) {}
-    ui::Color leftColor = 6118749;
+    ui::Color leftColor = palette::kDarkGrey;
     ui::Color rightColor = ui::colors::kWhite;
     void paint(ui::Painter& p) const override;
 };

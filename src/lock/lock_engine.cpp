@@ -1,5 +1,6 @@
 #include "lock/lock_engine.h"
 
+#include "platform/reentry.h"
 #include "settings/settings_files.h"
 
 namespace veltrum {
@@ -55,7 +56,7 @@ std::string_view hint(HintRow row, int mode) { return validMode(mode) ? kHints[r
 }  // namespace
 
 std::string_view lockedHint(int mode) { return hint(kLockedRow, mode); }
-std::string_view lockedHintLow(int mode) { return hint(kLockedLowRow, mode); }
+std::string_view lockedHintOnRefresh(int mode) { return hint(kLockedLowRow, mode); }
 std::string_view unlockedHint(int mode) { return hint(kUnlockedRow, mode); }
 std::string_view lockShortcutHint(int mode) { return hint(kLockShortcutRow, mode); }
 std::string_view unlockShortcutHint(int mode) { return hint(kUnlockShortcutRow, mode); }
@@ -77,7 +78,7 @@ LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files,
       options_(&noOptionsDialog),
       programDir_(std::move(programDir)) {
     const Size primary = screens_.primaryScreenSize();
-    cfg_.LockArea = {0, 0, primary.width, primary.height};
+    cfg_.lockArea = {0, 0, primary.width, primary.height};
 }
 
 void LockEngine::loadConfiguration() {
@@ -88,10 +89,11 @@ void LockEngine::loadConfiguration() {
         // The holders keep 16 bits: values outside -32768..32767 wrap.
         cfg_.startupXy = {static_cast<int16_t>(xy.x1), static_cast<int16_t>(xy.x2),
                           static_cast<int16_t>(xy.y1), static_cast<int16_t>(xy.y2)};
+        cfg_.storedArea = {xy.x1, xy.y1, xy.x2, xy.y2};
         const int32_t unlock = file.unlock();
         if (unlock == 1) cfg_.unlockButtonOption = true;
         if (unlock == 0) cfg_.unlockButtonOption = false;
-        cfg_.LockArea = cfg_.startupRect();
+        cfg_.lockArea = cfg_.startupRect();
 
         cfg_.currentMode = file.start();
         switch (cfg_.currentMode) {
@@ -115,49 +117,56 @@ void LockEngine::loadConfiguration() {
 
 void LockEngine::selectMode(int mode) {
     if (!validMode(mode)) return;
-    cfg_.ModeConfirmed = false;
+    cfg_.modeConfirmed = false;
     cfg_.modeFlags = {};
     cfg_.modeFlags[mode] = true;
 }
 
 void LockEngine::setUnlockButtonOption(bool on) { cfg_.unlockButtonOption = on; }
 
+void LockEngine::keepDrawing(const Rect& drawn) {
+    cfg_.drawnArea = drawn;
+    cfg_.drawnAreaFresh = true;
+    CfgFile(files_, programDir_).writeXy(drawn);
+    cfg_.storedArea = drawn;
+}
+
 void LockEngine::recordDrawing(const Rect& drawn) {
-    cfg_.DrawnArea = drawn;
-    cfg_.DrawnAreaFresh = true;
+    keepDrawing(drawn);
+    saveStartMode();
 }
 
 void LockEngine::chooseWindow(WindowHandle window, std::string application) {
-    cfg_.TargetWindow = window;
+    cfg_.targetWindow = window;
     cfg_.chosenApplication = std::move(application);
 }
 
 void LockEngine::suspendForOptions() {
     screens_.releaseCursor();
-    cfg_.EnforceAllowed = false;
+    cfg_.enforceAllowed = false;
 }
 
 void LockEngine::optionsActivated() {
-    cfg_.ModeConfirmed = false;
-    cfg_.EnforceAllowed = false;
+    cfg_.modeConfirmed = false;
+    cfg_.enforceAllowed = false;
     screens_.releaseCursor();
 }
 
 void LockEngine::confirmMode() {
-    cfg_.ModeConfirmed = true;
+    cfg_.modeConfirmed = true;
     const int mode = cfg_.selectedMode();
     cfg_.currentMode = mode < 0 ? kUserDefined : mode;
     if (cfg_.modeFlags[kUserDefined]) {
         // A rectangle drawn and confirmed earlier gives way to the start-up rectangle when no new
         // drawing came since; the file keeps the drawn one for the next start.
-        cfg_.LockArea = cfg_.DrawnAreaFresh ? cfg_.DrawnArea : cfg_.startupRect();
-        cfg_.DrawnAreaFresh = false;
+        cfg_.lockArea = cfg_.drawnAreaFresh ? cfg_.drawnArea : cfg_.startupRect();
+        cfg_.drawnAreaFresh = false;
     }
 }
 
 void LockEngine::finishConfiguration() {
     refreshHint();
-    cfg_.EnforceAllowed = true;
+    cfg_.enforceAllowed = true;
     CfgFile(files_, programDir_).writeUnlock(cfg_.unlockButtonOption ? 1 : 0);
 }
 
@@ -218,12 +227,11 @@ void LockEngine::unlock() {
 }
 
 AreaLock LockEngine::lockToArea(const Rect& drawn) {
-    recordDrawing(drawn);
     // Saved first: the next start brings the area back even when it is not locked to now.
-    CfgFile(files_, programDir_).writeXy(drawn);
+    keepDrawing(drawn);
     cfg_.modeFlags[kUserDefined] = true;
-    cfg_.LockArea = drawn;
-    const Rect& a = cfg_.LockArea;
+    cfg_.lockArea = drawn;
+    const Rect& a = cfg_.lockArea;
     const bool tooSmall = int64_t{a.right} < int64_t{a.left} + kSmallestArea ||
                           int64_t{a.bottom} < int64_t{a.top} + kSmallestArea;
     if (tooSmall) {
@@ -233,7 +241,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     } else {
         // Confined at once; the toggle names the mode the flags select now, a higher mode still
         // set from before included, and unlocks when a lock was on.
-        screens_.confineCursor(cfg_.LockArea);
+        screens_.confineCursor(cfg_.lockArea);
         toggle();
     }
     // The user-defined area is the selected mode from now on; the confirmed mode stays, so the
@@ -246,20 +254,17 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
 
 void LockEngine::refreshHint() {
     if (!validMode(cfg_.currentMode)) return;
-    host_->setHint(cfg_.locked ? lockedHintLow(cfg_.currentMode) : unlockedHint(cfg_.currentMode));
+    host_->setHint(cfg_.locked ? lockedHintOnRefresh(cfg_.currentMode)
+                               : unlockedHint(cfg_.currentMode));
 }
 
 void LockEngine::tick() {
     // Mode 3 dispatches pending messages inside the tick; a timer message among them must not
     // start a second tick inside this one.
-    if (inTick_) return;
-    inTick_ = true;
-    struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inTick_};
+    const ReentryGuard once(inTick_);
+    if (!once.entered()) return;
 
-    if (!cfg_.ModeConfirmed) {
+    if (!cfg_.modeConfirmed) {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
         // for a mode again.
         if (cfg_.locked) {
@@ -270,12 +275,12 @@ void LockEngine::tick() {
         refreshHint();
         options_->showDialog();
     }
-    if (options_->dialogVisible()) cfg_.EnforceAllowed = false;
+    if (options_->dialogVisible()) cfg_.enforceAllowed = false;
     if (!cfg_.locked) {
         host_->stopTimer();
         return;
     }
-    if (!cfg_.EnforceAllowed) return;
+    if (!cfg_.enforceAllowed) return;
     if (sessionLocked_) return;
     const int mode = cfg_.selectedMode();
     if (mode < 0) return;
@@ -289,7 +294,7 @@ void LockEngine::tick() {
 bool LockEngine::confineToMode(int mode, Rect& r) {
     switch (mode) {
         case kUserDefined:
-            r = cfg_.LockArea;
+            r = cfg_.lockArea;
             break;
         case kMonitor1:
         case kMonitor2: {
@@ -303,13 +308,13 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
             break;
         }
         case kApplication: {
-            const auto frame = windows_.windowFrame(cfg_.TargetWindow);
+            const auto frame = windows_.windowFrame(cfg_.targetWindow);
             host_->processPendingMessages();
             if (!frame) {
                 windowLost();
                 return false;
             }
-            if (!windows_.isWindowVisible(cfg_.TargetWindow)) {
+            if (!windows_.isWindowVisible(cfg_.targetWindow)) {
                 screens_.releaseCursor();
                 windowLost();
                 return false;
@@ -319,7 +324,7 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
                 screens_.releaseCursor();
                 return false;
             }
-            if (!cfg_.EnforceAllowed) return false;
+            if (!cfg_.enforceAllowed) return false;
             r = frame->visible();
             if (frame->minimized || isEmpty(intersection(r, screens_.virtualScreen()))) {
                 // Minimised, the window sits far off the screens (about -32000, -32000), where

@@ -14,10 +14,10 @@ namespace veltrum {
 
 // Kind of lock area.
 enum LockMode : int32_t {
-    kUserDefined = 0,  // LockArea
+    kUserDefined = 0,  // lockArea
     kMonitor1 = 1,     // full bounds of the first monitor
     kMonitor2 = 2,     // full bounds of the second monitor
-    kApplication = 3,  // visible frame of TargetWindow
+    kApplication = 3,  // visible frame of targetWindow
 };
 inline constexpr int kModeCount = 4;
 inline constexpr int kLockTickMs = 125;
@@ -62,17 +62,19 @@ public:
 struct LockConfiguration {
     std::array<bool, kModeCount> modeFlags{};  // shown by the options dialog's mode boxes
     int32_t currentMode = kMonitor1;           // the mode last confirmed
-    Rect LockArea;
+    Rect lockArea;
     // The start-up rectangle as the options dialog's hidden holders keep it: 16 bits each, in the
     // file's order x1, x2, y1, y2.
     std::array<int16_t, 4> startupXy{};
-    Rect DrawnArea;
-    bool DrawnAreaFresh = false;
-    WindowHandle TargetWindow = 0;
+    // The rectangle [Xy] holds: read at start-up, replaced by every drawing the engine saves.
+    Rect storedArea;
+    Rect drawnArea;
+    bool drawnAreaFresh = false;
+    WindowHandle targetWindow = 0;
     std::string chosenApplication;  // the chosen application's executable, empty for none
     bool unlockButtonOption = true;
-    bool EnforceAllowed = true;
-    bool ModeConfirmed = false;
+    bool enforceAllowed = true;
+    bool modeConfirmed = false;
     bool locked = false;  // the check mark of the tray menu's lock item
     Point unlockButtonPos;
 
@@ -84,7 +86,7 @@ struct LockConfiguration {
 
 // The hint texts of the tray icon.
 std::string_view lockedHint(int mode);     // "Monitor 1 [Locked]", written when a toggle locks
-std::string_view lockedHintLow(int mode);  // "Monitor 1 [locked]", written by refreshHint
+std::string_view lockedHintOnRefresh(int mode);  // "Monitor 1 [locked]", written by refreshHint
 std::string_view unlockedHint(int mode);   // "Monitor 1 [Unlocked]"
 std::string_view lockShortcutHint(int mode);    // "Monitor 1 [ Lock ]", the lock shortcut's
 std::string_view unlockShortcutHint(int mode);  // "Monitor 1 [ Unlock ]", the unlock shortcut's
@@ -138,8 +140,8 @@ public:
     void optionsActivated();
     void selectMode(int mode);
     void setUnlockButtonOption(bool on);
-    // A rectangle drawn from the options dialog: the next confirmation in the user-defined mode
-    // takes it.
+    // A rectangle drawn from the options dialog: saved to [Xy] with the start mode; the next
+    // confirmation in the user-defined mode takes it.
     void recordDrawing(const Rect& drawn);
     // The application window that the application mode locks to, and its executable.
     void chooseWindow(WindowHandle window, std::string application);
@@ -161,6 +163,8 @@ public:
     void refreshHint();
 
 private:
+    // A completed drawing: pending until the next confirmation, and saved to [Xy].
+    void keepDrawing(const Rect& drawn);
     bool confineToMode(int mode, Rect& r);
     void endLockFromTick(std::string_view hint);
     void windowLost();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "picker/picker_glyphs.h"
+#include "shared/picker_glyphs.h"
 #include "picker/picker_snapshot.h"
-#include "picker/row_icon.h"
+#include "shared/row_icon.h"
+#include "platform/reentry.h"
+#include "shared/look.h"
 #include "ui/application.h"
 
 namespace veltrum {
@@ -12,7 +14,6 @@ namespace veltrum {
 namespace {
 
 constexpr ui::Color kFormColor = 15987699;
-constexpr ui::Color kHeaderColor = 6118749;
 constexpr ui::Color kPathColor = 7891045;
 constexpr ui::Color kStateColor = 11691842;
 constexpr int kRowHeight = 70;
@@ -36,16 +37,11 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     setClientSize({745, 487});
     applyStyle();
 
-    Panel1.setBounds(0, 0, 745, 33);
-    Panel1.setAlign(ui::Align::Top);
-    Panel1.setCaption("   选择窗口  ");
-    Panel1.captionAlign = ui::TextAlign::Left;
-    Panel1.setColor(kHeaderColor);
-    Panel1.setFont({"Tahoma", 11, true, ui::colors::kWhite});
+    darkHeader(Panel1, 33, "   选择窗口  ", palette::kDarkGrey, 11);
 
     Panel2.setBounds(0, 447, 745, 40);
     Panel2.setAlign(ui::Align::Bottom);
-    Panel2.setColor(kHeaderColor);
+    Panel2.setColor(palette::kDarkGrey);
     // The footer with its close button shows once a list is built, the first one included: shown
     // before, it would offer a list still being filled.
     Panel2.setVisible(false);
@@ -104,20 +100,8 @@ void TFselectWindow::FormActivate() {
 }
 
 void TFselectWindow::clearList() {
-    // Children before their parents, the rows before the box that holds them.
-    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
-        Row& r = **it;
-        r.locate.reset();
-        r.state.reset();
-        r.path.reset();
-        r.title.reset();
-        r.folder.reset();
-        r.icon.reset();
-        r.body.reset();
-        r.separator.reset();
-        r.panel.reset();
-    }
-    rows_.clear();
+    // The last row first, the rows before the box that holds them.
+    while (!rows_.empty()) rows_.pop_back();
     box_.reset();
     table_.reset();
 }
@@ -125,12 +109,8 @@ void TFselectWindow::clearList() {
 void TFselectWindow::buildList() {
     // The build lets pending messages run; the picker's own activation among them must not
     // start the build again and tear down the rows being built.
-    if (building_) return;
-    building_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{building_};
+    const ReentryGuard once(building_);
+    if (!once.entered()) return;
     bringToFront();
     WindowChosen = 0;
     // Centred on the first monitor, without its own left and top.
@@ -196,13 +176,13 @@ void TFselectWindow::xadd(int slotIndex) {
     row->body = std::make_unique<ui::Panel>(row->panel.get(), "panelImage106" + n);
     row->body->setAlign(ui::Align::Client);
     row->body->setColor(ui::colors::kWhite);
-    row->body->setHandCursor(true);
+    row->body->setCursor(ui::Cursor::Hand);
     row->body->onClick = [this, r] { chooseRow(r); };
 
     row->icon = std::make_unique<ui::Image>(row->body.get(), "image106" + n);
     row->icon->setBounds(0, 0, 42, kRowHeight - 1);
     row->icon->center = true;
-    row->icon->setHandCursor(true);
+    row->icon->setCursor(ui::Cursor::Hand);
     row->icon->onClick = [this, r] { chooseRow(r); };
     RowPicture picture = RowIcon(*handle, s_.icons, s_.list, s_.windows);
     row->icon->setPicture(std::move(picture.picture));
@@ -231,7 +211,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->title->setFont({base.family, base.height, true, ui::colors::kBlack});
     row->title->setCaption(upper);
     row->title->setHint(slot.title);
-    row->title->setHandCursor(true);
+    row->title->setCursor(ui::Cursor::Hand);
     row->title->onClick = [this, r] { chooseRow(r); };
 
     row->path = std::make_unique<ui::Label>(row->body.get(), "panelPath106" + n);
@@ -240,7 +220,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->path->setColor(ui::colors::kWhite);
     row->path->setFont({base.family, base.height, false, kPathColor});
     row->path->setCaption(WindowProcessPath(*handle, s_.list, s_.windows));
-    row->path->setHandCursor(true);
+    row->path->setCursor(ui::Cursor::Hand);
     row->path->onClick = [this, r] { chooseRow(r); };
 
     row->state = std::make_unique<ui::Label>(row->body.get(), "labelPOL110" + n);
@@ -249,7 +229,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->state->setColor(ui::colors::kWhite);
     row->state->setFont({base.family, base.height, false, kStateColor});
     row->state->setCaption(WindowStateText(*handle, s_.list, s_.windows));
-    row->state->setHandCursor(true);
+    row->state->setCursor(ui::Cursor::Hand);
     row->state->onClick = [this, r] { chooseRow(r); };
 
     row->locate = std::make_unique<ui::Button>(row->body.get(), "ZapriOknol110" + n);
@@ -280,16 +260,6 @@ void TFselectWindow::CheckRow(int slotIndex) {
     if (!AcceptWindow(slot.title, slot.className, probe, own)) {
         const auto it = std::find_if(rows_.begin(), rows_.end(),
                                      [&](const auto& p) { return p.get() == r; });
-        Row& gone = **it;
-        gone.locate.reset();
-        gone.state.reset();
-        gone.path.reset();
-        gone.title.reset();
-        gone.folder.reset();
-        gone.icon.reset();
-        gone.body.reset();
-        gone.separator.reset();
-        gone.panel.reset();
         rows_.erase(it);
         return;
     }
@@ -339,7 +309,7 @@ void TFselectWindow::endLocate() {
     processMessages();
 }
 
-void TFselectWindow::MinimizeOknoClick(int index) {
+void TFselectWindow::showExecutableInFolder(int index) {
     if (!table_ || index < 0 || index >= kWindowSlots) return;
     const auto handle = ParseHandleText(table_->slots[index].handleText);
     if (!handle) return;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picker/frame_overlay.h"
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 #include "platform/desktop.h"
 #include "platform/window_list.h"
 #include "ui/control.h"
@@ -67,10 +67,13 @@ public:
     void chooseRow(int row);
     // The locate display for the row's window.
     void FokusOknoClick(int row);
-    // Shows the row's executable in its folder.
-    void MinimizeOknoClick(int row);
+    void MinimizeOknoClick(int row) { showExecutableInFolder(row); }
+    // Shows the row's executable selected in its folder.
+    void showExecutableInFolder(int row);
 
     // The rows of the last build, in the order of the slots; a dropped row is gone.
+    // Its controls are declared parents first: a row going away takes its controls down in
+    // reverse, each before its parent.
     struct Row {
         int index = 0;
         WindowHandle window = 0;  // set once the row is accepted

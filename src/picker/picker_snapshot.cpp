@@ -1,6 +1,6 @@
 #include "picker/picker_snapshot.h"
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 
 namespace veltrum {
 

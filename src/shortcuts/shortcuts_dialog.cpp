@@ -1,6 +1,7 @@
 #include "shortcuts/shortcuts_dialog.h"
 
 #include "settings/settings_files.h"
+#include "shared/look.h"
 #include "shortcuts/shortcut_list.h"
 #include "ui/application.h"
 
@@ -8,16 +9,7 @@ namespace veltrum {
 
 namespace {
 
-constexpr ui::Color kFormColor = 6118749;    // dark grey
-constexpr ui::Color kHeaderColor = 1973790;  // darker, as the options dialog's
-constexpr ui::Color kNoteColor = 0x5050FF;   // red (0x00BBGGRR)
-
-ui::Font whiteFont(bool bold = false) {
-    ui::Font f;
-    f.color = ui::colors::kWhite;
-    f.bold = bold;
-    return f;
-}
+constexpr ui::Color kNoteColor = 0x5050FF;  // red (0x00BBGGRR)
 
 }  // namespace
 
@@ -32,17 +24,12 @@ TFHOT::TFHOT(LockEngine& engine, ShortcutsContext context)
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::ScreenCenter;
-    setColor(kFormColor);
+    setColor(palette::kDarkGrey);
     setFont(whiteFont());
     setClientSize({466, 276});
     applyStyle();
 
-    Panel4.setBounds(0, 0, 466, 41);
-    Panel4.setAlign(ui::Align::Top);
-    Panel4.setCaption("   快捷方式");
-    Panel4.captionAlign = ui::TextAlign::Left;
-    Panel4.setColor(kHeaderColor);
-    Panel4.setFont(whiteFont(true));
+    darkHeader(Panel4, 41, "   快捷方式", palette::kCharcoal);
 
     const struct {
         ui::Label& label;
@@ -184,7 +171,7 @@ std::string TFHOT::menuShortcutText(int number) {
     return FormatShortcut(k.Key(), context_.keyNames);
 }
 
-void TFHOT::XiButton8Click() {
+void TFHOT::printShortcutList() {
     if (!context_.printer.setup(windowHandle())) return;  // cancelled: Memo1 keeps its lines
     // The clock is read for the date and again for the time.
     const std::string date = context_.clock.shortDate();

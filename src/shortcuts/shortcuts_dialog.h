@@ -84,9 +84,11 @@ public:
     void XiButton10Click() { confirmRow(0); }
     void xb3Click() { confirmRow(1); }
     void XiButton2Click() { confirmRow(2); }
-    // Prints the list of the toggle's and the select-area-and-lock's shortcuts.
-    void XiButton8Click();
-    void XiButton5Click() { XiButton8Click(); }
+    void XiButton8Click() { printShortcutList(); }
+    void XiButton5Click() { printShortcutList(); }
+    // Prints the list of the toggle's and the select-area-and-lock's shortcuts, after the
+    // printer setup, and shows it in Memo1.
+    void printShortcutList();
 
     void fisHotKey1HotKey(TfisHotKey&) { engine_.toggle(); }
     void fisHotKey2HotKey(TfisHotKey&);

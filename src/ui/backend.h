@@ -36,6 +36,9 @@ public:
     virtual void setModal(bool modal) = 0;
     // The system's handle of the form's window, 0 when there is none.
     virtual WindowHandle windowHandle() { return 0; }
+    // The size of the form's window around a client area of this size: its caption and borders
+    // added, in the form's units.
+    virtual Size outerSize(Size client) { return client; }
 };
 
 class TimerPeer {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/reentry.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/form.h"
@@ -57,10 +58,8 @@ void Control::notifyParentLayout() {
 }
 
 void Control::realign() {
-    if (inRealign_) return;
-    inRealign_ = true;
-    layoutChildren();
-    inRealign_ = false;
+    const ReentryGuard once(inRealign_);
+    if (once.entered()) layoutChildren();
 }
 
 void Control::layoutChildren() {
@@ -90,9 +89,12 @@ Rect Control::rectInForm() const {
     Rect r = bounds_;
     if (kind_ == ControlKind::Form) return {0, 0, width(), height()};
     for (const Control* p = parent_; p && p->kind_ != ControlKind::Form; p = p->parent_) {
-        int dy = p->bounds_.top;
-        if (p->kind_ == ControlKind::ScrollBox) dy -= static_cast<const ScrollBox*>(p)->scrollY();
-        r = {r.left + p->bounds_.left, r.top + dy, r.right + p->bounds_.left, r.bottom + dy};
+        int dx = p->bounds_.left, dy = p->bounds_.top;
+        if (p->kind_ == ControlKind::ScrollBox) {
+            dx -= static_cast<const ScrollBox*>(p)->scrollX();
+            dy -= static_cast<const ScrollBox*>(p)->scrollY();
+        }
+        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     }
     return r;
 }
@@ -190,11 +192,14 @@ void Control::userMouseUp(MouseButton b, Point p) {
 
 Control* Control::hitTest(Point p) {
     if (!contains(Rect{0, 0, width(), height()}, p)) return nullptr;
-    const int scroll = kind_ == ControlKind::ScrollBox ? static_cast<ScrollBox*>(this)->scrollY() : 0;
+    const auto* box = kind_ == ControlKind::ScrollBox ? static_cast<ScrollBox*>(this) : nullptr;
+    const Point scroll{box ? box->scrollX() : 0, box ? box->scrollY() : 0};
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         Control* c = *it;
         if (!c->visible_) continue;
-        if (Control* hit = c->hitTest({p.x - c->left(), p.y + scroll - c->top()})) return hit;
+        if (Control* hit = c->hitTest({p.x + scroll.x - c->left(), p.y + scroll.y - c->top()})) {
+            return hit;
+        }
     }
     return this;
 }
@@ -366,10 +371,25 @@ int ScrollBox::contentHeight() const {
     return h;
 }
 
+int ScrollBox::contentWidth() const {
+    int w = 0;
+    for (const Control* c : children()) {
+        if (c->visible()) w = std::max(w, c->bounds().right);
+    }
+    return w;
+}
+
 void ScrollBox::scrollTo(int y) {
-    y = std::max(0, std::min(y, contentHeight() - height()));
+    y = std::max(0, std::min(y, contentHeight() - viewHeight()));
     if (y == scrollY_) return;
     scrollY_ = y;
+    changed(Change::Scroll);
+}
+
+void ScrollBox::scrollXTo(int x) {
+    x = std::max(0, std::min(x, contentWidth() - viewWidth()));
+    if (x == scrollX_) return;
+    scrollX_ = x;
     changed(Change::Scroll);
 }
 
@@ -384,20 +404,48 @@ void ScrollBox::setScrollBarWidth(int w) {
     realign();
 }
 
+int ScrollBox::rowMinimum() const {
+    if (!scrollsHorizontally) return 0;
+    int widest = 0;
+    for (const Control* row : children()) {
+        if (!row->visible() || row->align() != Align::Top) continue;
+        int left = row->width(), right = 0;
+        bool any = false;
+        for (const Control* c : row->children()) {
+            if (!c->visible() || c->align() != Align::None) continue;  // aligned ones follow the row
+            left = std::min(left, c->left());
+            right = std::max(right, c->bounds().right);
+            any = true;
+        }
+        if (any) widest = std::max(widest, right + std::max(0, left));
+    }
+    return widest;
+}
+
 void ScrollBox::layoutChildren() {
     // Top-aligned children stack below each other and may run past the bottom: that is what
     // scrolls. Other alignments are not used inside a scroll box.
-    int stacked = 0, placed = 0;
+    int stacked = 0, placedBottom = 0, placedRight = 0;
     for (const Control* c : children()) {
         if (!c->visible()) continue;
         if (c->align() == Align::Top) {
             stacked += c->height();
         } else {
-            placed = std::max(placed, c->bounds().bottom);
+            placedBottom = std::max(placedBottom, c->bounds().bottom);
+            placedRight = std::max(placedRight, c->bounds().right);
         }
     }
-    const int content = std::max(stacked, placed);
-    const int rowWidth = width() - (content > height() ? scrollBarWidth_ : 0);
+    const int tall = std::max(stacked, placedBottom);
+    const int wide = std::max(rowMinimum(), placedRight);
+    // Each bar takes room from the other direction: settled in two rounds.
+    bool vertical = false, horizontal = false;
+    for (int round = 0; round < 2; ++round) {
+        vertical = tall > height() - (horizontal ? scrollBarWidth_ : 0);
+        horizontal = scrollsHorizontally && wide > width() - (vertical ? scrollBarWidth_ : 0);
+    }
+    verticalBar_ = vertical;
+    horizontalBar_ = horizontal;
+    const int rowWidth = std::max(viewWidth(), scrollsHorizontally ? rowMinimum() : 0);
     int y = 0;
     for (Control* c : children()) {
         if (c->align() != Align::Top || !c->visible()) continue;
@@ -405,6 +453,7 @@ void ScrollBox::layoutChildren() {
         y += c->height();
     }
     scrollTo(scrollY_);
+    scrollXTo(scrollX_);
     changed(Change::Scroll);
 }
 

@@ -83,8 +83,8 @@ public:
     void setFont(const Font& f);
     bool tabStop() const { return tabStop_; }
     void setTabStop(bool t);
-    bool handCursor() const { return handCursor_; }
-    void setHandCursor(bool h) { handCursor_ = h; }
+    Cursor cursor() const { return cursor_; }
+    void setCursor(Cursor c) { cursor_ = c; }
     int tag = 0;
 
     std::function<void()> onClick;
@@ -133,7 +133,7 @@ private:
     Color color_ = colors::kBtnFace;
     Font font_;
     bool tabStop_ = false;
-    bool handCursor_ = false;
+    Cursor cursor_ = Cursor::Default;
     bool inRealign_ = false;
 };
 
@@ -255,18 +255,30 @@ public:
     bool border = true;  // the sunken edge
 };
 
-// A container whose children scroll vertically.
+// A container whose children scroll vertically and, when asked, horizontally.
 class ScrollBox : public Control {
 public:
     explicit ScrollBox(Control* parent, std::string name = {});
     int scrollY() const { return scrollY_; }
-    void scrollTo(int y);  // clamped to 0..contentHeight()-height()
+    int scrollX() const { return scrollX_; }
+    void scrollTo(int y);  // clamped to 0..contentHeight()-viewHeight()
+    void scrollXTo(int x);  // clamped to 0..contentWidth()-viewWidth()
     int contentHeight() const;
+    int contentWidth() const;
+    // The part of the box the content shows in: less the scroll bars that show.
+    int viewWidth() const { return width() - (verticalBar_ ? scrollBarWidth_ : 0); }
+    int viewHeight() const { return height() - (horizontalBar_ ? scrollBarWidth_ : 0); }
+    bool verticalBar() const { return verticalBar_; }
+    bool horizontalBar() const { return horizontalBar_; }
     int wheelStep = 40;
+    // Top-aligned rows never get narrower than their controls need (as much room right of the
+    // rightmost one as left of the leftmost): a narrower box scrolls them sideways.
+    bool scrollsHorizontally = false;
     // A wheel notch away from the user (positive) scrolls up.
     void userWheel(int delta);
-    // The width of the scroll bar a backend shows at the right while the content is taller than
-    // the box (0 when it shows none): top-aligned children are laid out beside it.
+    // The thickness of the scroll bars a backend shows while the content is taller (at the
+    // right) or wider (at the bottom) than the box, 0 when it shows none: top-aligned children
+    // are laid out beside them.
     int scrollBarWidth() const { return scrollBarWidth_; }
     void setScrollBarWidth(int w);
 
@@ -274,8 +286,14 @@ protected:
     void layoutChildren() override;
 
 private:
+    // The narrowest a top-aligned row may be (0 without horizontal scrolling).
+    int rowMinimum() const;
+
     int scrollY_ = 0;
+    int scrollX_ = 0;
     int scrollBarWidth_ = 0;
+    bool verticalBar_ = false;
+    bool horizontalBar_ = false;
 };
 
 }  // namespace veltrum::ui

@@ -116,6 +116,8 @@ void Form::close() {
     if (app_.mainForm() == this) app_.terminate();
 }
 
+Size Form::outerSize() const { return peer_ ? peer_->outerSize(clientSize()) : clientSize(); }
+
 WindowHandle Form::windowHandle() const { return peer_ ? peer_->windowHandle() : 0; }
 
 void Form::bringToFront() {

@@ -37,6 +37,8 @@ public:
     void applyStyle() { changed(Change::Style); }
 
     void setClientSize(Size s) { setBounds(Rect{left(), top(), left() + s.width, top() + s.height}); }
+    // The window's whole size: the client area with the caption and borders of its style.
+    Size outerSize() const;
 
     void show();
     void hide();

@@ -30,6 +30,9 @@ struct Font {
 };
 
 enum class MouseButton { Left, Right, Middle };
+// The mouse pointer's shape over a control: the system's standard shapes. Default is the shape
+// of the window the control lies in (the arrow).
+enum class Cursor { Default, Arrow, Cross, Hand, IBeam, Wait, SizeAll, No };
 enum class Align { None, Top, Bottom, Client };
 enum class TextAlign { Left, Center, Right };
 

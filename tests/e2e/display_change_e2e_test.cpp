@@ -12,7 +12,6 @@
 namespace veltrum::e2e {
 namespace {
 
-constexpr int kLockItem = 2;
 
 bool resolutionCanChange() {
     DEVMODEW mode{};
@@ -43,19 +42,15 @@ private:
     LONG result_;
 };
 
-struct LockedProgram {
-    explicit LockedProgram(const std::wstring& name, const std::string& cfg) : folder(name) {
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+struct LockedProgram : QuietProgram {
+    LockedProgram(const std::wstring& name, const std::string& cfg) : QuietProgram(name) {
         folder.write(L"Veltrum.cfg", cfg);
-        program = std::make_unique<RunningProgram>(folder);
+        start();
     }
     bool lock() {
         return waitFor([&] { return program->trayIconPresent(); }, 20000) &&
-               program->waitIdle(20000) && program->pickMenuItem(kLockItem);
+               program->waitIdle(20000) && program->pickMenuItem(menu::kLock);
     }
-    ScratchFolder folder;
-    std::unique_ptr<RunningProgram> program;
 };
 
 TEST(DisplayChangeE2E, TheAreaLockKeepsItsRectangleThroughAResolutionChange) {
@@ -74,7 +69,7 @@ TEST(DisplayChangeE2E, TheAreaLockKeepsItsRectangleThroughAResolutionChange) {
     Sleep(500);
     EXPECT_TRUE(waitFor([&] { return clipRect() == area; })) << "back: clip " << clipRect();
     EXPECT_TRUE(s.program->running());
-    ASSERT_TRUE(s.program->pickMenuItem(kLockItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
 }
 

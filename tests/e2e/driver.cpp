@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "win/taskbar_rule.h"
+
 namespace veltrum::e2e {
 
 namespace {
@@ -311,6 +313,29 @@ HWND windowAt(DWORD pid, Point topLeft) {
     return f.found;
 }
 
+std::vector<HWND> windowsOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner == s->pid) s->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> taskbarWindows(DWORD pid) {
+    std::vector<HWND> shown = windowsOf(pid);
+    std::erase_if(shown, [](HWND h) { return !test::taskbarShows(h); });
+    return shown;
+}
+
 void postKey(HWND window, WORD vk) {
     PostMessageW(window, WM_KEYDOWN, vk, 1);
     PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
@@ -365,6 +390,33 @@ void deleteRunValue(const std::wstring& name) {
         RegDeleteValueW(key, name.c_str());
         RegCloseKey(key);
     }
+}
+
+QuietProgram::QuietProgram(const std::wstring& name, bool firstStart) : folder(name) {
+    if (firstStart) return;
+    folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+}
+
+RunningProgram& QuietProgram::start(const std::wstring& executable) {
+    program.reset();
+    program = std::make_unique<RunningProgram>(folder, executable);
+    return *program;
+}
+
+bool QuietProgram::ready(DWORD limitMs) {
+    return waitFor([&] { return program->trayIconPresent(); }, limitMs) &&
+           program->waitIdle(limitMs);
+}
+
+std::string QuietProgram::state() const {
+    if (!program) return "not started";
+    return std::string("program ") + (program->running() ? "runs" : "ended") +
+           ", tray host window " + (program->trayHost() ? "found" : "missing");
+}
+
+std::string QuietProgram::file(const wchar_t* name) const {
+    return folder.read(name).value_or("<none>");
 }
 
 }  // namespace veltrum::e2e

@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -84,6 +86,39 @@ private:
     DWORD pid_ = 0;
 };
 
+// The tray menu's items as pickMenuItem reaches them: from the top, separators not counted; the
+// exit counted from the end (the products item before it shows only while a list is stored).
+namespace menu {
+inline constexpr int kSelectArea = 1;
+inline constexpr int kLock = 2;
+inline constexpr int kOptions = 3;
+inline constexpr int kShortcuts = 4;
+inline constexpr int kStartWithWindows = 5;
+inline constexpr int kMonitorDetails = 6;
+inline constexpr int kWebSite = 7;
+inline constexpr int kAbout = 8;
+inline constexpr int kProducts = 9;
+inline constexpr int kExit = -1;
+}  // namespace menu
+
+// A scratch program folder whose settings say the start-up notices were seen (unless it is a
+// first start), and the program started in it: a start goes straight to the tray.
+struct QuietProgram {
+    explicit QuietProgram(const std::wstring& name, bool firstStart = false);
+    // Starts the program (a build of it other than Veltrum.exe when given).
+    RunningProgram& start(const std::wstring& executable = builtExecutable());
+    // The tray icon is there and the start-up has finished (its files are written).
+    bool ready(DWORD limitMs = 20000);
+    // What a test reports when the program was not ready: whether it runs, whether its tray
+    // host window exists.
+    std::string state() const;
+    // A file's bytes, "<none>" when it is missing.
+    std::string file(const wchar_t* name) const;
+
+    ScratchFolder folder;
+    std::unique_ptr<RunningProgram> program;
+};
+
 // A child window (control) with this text, e.g. a check box by its caption.
 HWND childWithText(HWND parent, const std::wstring& text);
 // Mouse input as the user makes it: absolute moves and a button's press and release.
@@ -91,6 +126,9 @@ void mouseMove(Point screen);
 void mouseButton(bool down);
 // A visible top-level window of the process whose top-left corner is at p.
 HWND windowAt(DWORD pid, Point topLeft);
+// Every top-level window of the process, shown or hidden; those the taskbar would show.
+std::vector<HWND> windowsOf(DWORD pid);
+std::vector<HWND> taskbarWindows(DWORD pid);
 // A key press delivered through the window's message queue.
 void postKey(HWND window, WORD vk);
 

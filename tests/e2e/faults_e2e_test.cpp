@@ -17,19 +17,9 @@
 namespace veltrum::e2e {
 namespace {
 
-constexpr int kLockItem = 2;
-constexpr int kOptionsItem = 3;
 constexpr wchar_t kHintCaption[] = L"Veltrum Tools";
 constexpr wchar_t kOptionsCaption[] = L"Nardeko工具";
 
-// A program folder whose settings say the start-up notices were seen.
-struct FaultFolder {
-    explicit FaultFolder(const std::wstring& name) : folder(name) {
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-    }
-    ScratchFolder folder;
-};
 
 bool iconShown(RunningProgram& p) {
     return waitFor([&] { return p.trayIconPresent(); }, 20000) && p.waitIdle(20000);
@@ -58,7 +48,7 @@ bool sameTime(FILETIME a, FILETIME b) {
 }
 
 TEST(FaultsE2E, A10MegabyteSettingsFileIsReadAndNotRewritten) {
-    FaultFolder f(L"veltrum-big-settings");
+    QuietProgram f(L"veltrum-big-settings");
     // The program's own values first, then 10 MB of notes with LF line ends: a rewrite would
     // change both the bytes (CRLF) and the time.
     std::string cfg = "[General]\nUnlock=1\n[Config]\nstart=0\n[Xy]\nx1=100\nx2=500\ny1=100\ny2=400\n";
@@ -70,10 +60,10 @@ TEST(FaultsE2E, A10MegabyteSettingsFileIsReadAndNotRewritten) {
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
     // The file's rectangle is the one the lock uses.
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
         << "clip " << clipRect();
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
 
     const auto now = f.folder.read(L"Veltrum.cfg");
@@ -84,7 +74,7 @@ TEST(FaultsE2E, A10MegabyteSettingsFileIsReadAndNotRewritten) {
 }
 
 TEST(FaultsE2E, ABinarySettingsFileReadsAsDefaultsAndIsNotRewritten) {
-    FaultFolder f(L"veltrum-binary-settings");
+    QuietProgram f(L"veltrum-binary-settings");
     // Bytes of no text encoding: NULs, stray UTF-8 continuations, control characters.
     std::string bin;
     uint32_t x = 12345;
@@ -102,9 +92,9 @@ TEST(FaultsE2E, ABinarySettingsFileReadsAsDefaultsAndIsNotRewritten) {
     // Closed from its title bar: the hint stores nothing (its OK would store the box).
     PostMessageW(hint, WM_CLOSE, 0, 0);
     ASSERT_TRUE(iconShown(p));
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));  // the default mode: monitor 1, the whole screen
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));  // the default mode: monitor 1, the whole screen
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(p.running());
 
     EXPECT_TRUE(f.folder.read(L"Veltrum.set") == bin) << "the file was rewritten";
@@ -112,7 +102,7 @@ TEST(FaultsE2E, ABinarySettingsFileReadsAsDefaultsAndIsNotRewritten) {
 }
 
 TEST(FaultsE2E, TwoCopiesStartedAtTheSameMomentLeaveExactlyOneRunning) {
-    FaultFolder f(L"veltrum-two-at-once");
+    QuietProgram f(L"veltrum-two-at-once");
     // The first copy puts Veltrum.exe in the folder; the second starts the same file at once.
     RunningProgram a(f.folder);
     RunningProgram b(f.folder);
@@ -123,18 +113,18 @@ TEST(FaultsE2E, TwoCopiesStartedAtTheSameMomentLeaveExactlyOneRunning) {
     EXPECT_TRUE(iconShown(left));
     EXPECT_EQ(a.running() + b.running(), 1);
     // The one left answers: its lock works.
-    ASSERT_TRUE(left.pickMenuItem(kLockItem));
+    ASSERT_TRUE(left.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
-    ASSERT_TRUE(left.pickMenuItem(kLockItem));
+    ASSERT_TRUE(left.pickMenuItem(menu::kLock));
 }
 
 TEST(FaultsE2E, TheShellRestartingDuringALockGetsTheIconBackAndTheLockHolds) {
-    FaultFolder f(L"veltrum-shell-restart");
+    QuietProgram f(L"veltrum-shell-restart");
     f.folder.write(L"Veltrum.cfg",
                    "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     ASSERT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
 
     // The shell goes away with every icon and comes back: it broadcasts "TaskbarCreated".
@@ -148,14 +138,14 @@ TEST(FaultsE2E, TheShellRestartingDuringALockGetsTheIconBackAndTheLockHolds) {
     ClipCursor(nullptr);
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
     // And the menu from the new icon ends it.
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
 }
 
 // Options, "选择应用", the first row of the picker, "Windows应用", OK, then lock from the menu.
 testing::AssertionResult lockToFirstListedWindow(RunningProgram& p) {
     const auto failed = [](const char* step) { return testing::AssertionFailure() << step; };
-    if (!p.pickMenuItem(kOptionsItem)) return failed("the options item");
+    if (!p.pickMenuItem(menu::kOptions)) return failed("the options item");
     HWND dialog = p.waitWindow(kOptionsCaption);
     if (!dialog) return failed("the options dialog");
     HWND picker = openPicker(p, dialog);
@@ -167,17 +157,17 @@ testing::AssertionResult lockToFirstListedWindow(RunningProgram& p) {
     SendMessageW(rb3, BM_CLICK, 0, 0);
     PostMessageW(ok, BM_CLICK, 0, 0);
     if (!waitFor([&] { return !IsWindowVisible(dialog); })) return failed("OK");
-    if (!p.pickMenuItem(kLockItem)) return failed("the lock item");
+    if (!p.pickMenuItem(menu::kLock)) return failed("the lock item");
     return testing::AssertionSuccess();
 }
 
 TEST(FaultsE2E, TheSessionLockedDuringALockFreesTheCursorUntilItIsUnlocked) {
-    FaultFolder f(L"veltrum-session-lock");
+    QuietProgram f(L"veltrum-session-lock");
     f.folder.write(L"Veltrum.cfg",
                    "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     ASSERT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
 
     // Wine never locks a session: the system's notice is sent as the system sends it.
@@ -190,14 +180,14 @@ TEST(FaultsE2E, TheSessionLockedDuringALockFreesTheCursorUntilItIsUnlocked) {
     SendMessageW(p.trayHost(), WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, session);
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
         << "clip " << clipRect();
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); }));
 }
 
 TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpens) {
     // ")" sorts before digits and letters: the first row.
     AppWindows target(L")) stalling target", Rect{300, 200, 900, 650});
-    FaultFolder f(L"veltrum-target-hangs");
+    QuietProgram f(L"veltrum-target-hangs");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
     ASSERT_TRUE(lockToFirstListedWindow(p));
@@ -211,7 +201,7 @@ TEST(FaultsE2E, TheLockedToWindowHangingKeepsItsLastRectangleAndTheMenuStillOpen
     EXPECT_TRUE(p.running());
 
     // The program still answers: its menu opens, and its lock item ends the lock.
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
 }
 
@@ -228,10 +218,10 @@ std::vector<AppWindows::Place> manyPlaces(int count) {
 TEST(FaultsE2E, SixHundredVisibleWindowsStillLetThePickerBuildItsListAndAnswer) {
     AppWindows many(manyPlaces(600));
     ASSERT_EQ(many.count(), 600);
-    FaultFolder f(L"veltrum-many-windows");
+    QuietProgram f(L"veltrum-many-windows");
     RunningProgram p(f.folder);
     ASSERT_TRUE(iconShown(p));
-    ASSERT_TRUE(p.pickMenuItem(kOptionsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kOptions));
     HWND dialog = p.waitWindow(kOptionsCaption);
     ASSERT_NE(dialog, nullptr);
     HWND picker = openPicker(p, dialog, 40000);

@@ -13,10 +13,9 @@ namespace veltrum::e2e {
 namespace {
 
 TEST(Figures, StartUpTimeAndPrivateMemory) {
-    ScratchFolder folder(L"veltrum-figures");
-    folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+    QuietProgram quiet(L"veltrum-figures");
+    const ScratchFolder& folder = quiet.folder;
     folder.write(L"Veltrum.cfg", "");
-    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
     for (int run = 0; run < 3; ++run) {
         LARGE_INTEGER freq, t0, t1;
         QueryPerformanceFrequency(&freq);

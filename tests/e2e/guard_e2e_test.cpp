@@ -12,40 +12,15 @@
 namespace veltrum::e2e {
 namespace {
 
-// Every top-level window of the process, shown or hidden.
-std::vector<HWND> windowsOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search{pid, {}};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner == s->pid) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::wstring classOf(HWND h) {
     wchar_t name[128] = {};
     GetClassNameW(h, name, 128);
     return name;
 }
 
-struct QuietFolder {
-    QuietFolder() : folder(L"veltrum-close") {
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-    }
-    ScratchFolder folder;
-};
 
 TEST(CloseE2E, ACloseRequestToAnyWindowNeverLeavesTheProcessWithoutItsIcon) {
-    QuietFolder q;
+    QuietProgram q(L"veltrum-close");
     // How many windows the program has once started; each gets the request in a fresh run.
     size_t count = 0;
     {
@@ -83,7 +58,7 @@ TEST(CloseE2E, ACloseRequestToAnyWindowNeverLeavesTheProcessWithoutItsIcon) {
         EXPECT_TRUE(p.trayIconPresent()) << "the process runs without its icon";
         EXPECT_TRUE(IsWindow(p.trayHost()));
         // Its menu still works: the exit item ends it.
-        EXPECT_TRUE(p.pickMenuItem(-1));
+        EXPECT_TRUE(p.pickMenuItem(menu::kExit));
         EXPECT_TRUE(p.waitExit(5000).has_value());
     }
     EXPECT_GE(ended, 2) << "the tray form and the hidden window end the program";
@@ -100,7 +75,7 @@ HWND shownWindow(DWORD pid, const std::wstring& caption) {
 }
 
 TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTheTrayQuiet) {
-    QuietFolder q;
+    QuietProgram q(L"veltrum-close");
     const std::string cfg = "[General]\r\nUnlock=0\r\n[Config]\r\nstart=0\r\n";
     q.folder.write(L"Veltrum.cfg", cfg);
     // Another program holds the file open and shares nothing.
@@ -115,7 +90,7 @@ TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTh
                         15000));
     // Meanwhile the user clicks the icon and tries the options from its menu.
     p.clickTrayIcon();
-    p.pickMenuItem(3);  // "选项"; the menu may well not open
+    p.pickMenuItem(menu::kOptions);  // the menu may well not open
     Sleep(500);
     ASSERT_TRUE(p.running());
     EXPECT_EQ(shownWindow(p.pid(), L"Nardeko工具"), nullptr) << "no window opened meanwhile";
@@ -127,13 +102,13 @@ TEST(StartUpE2E, ASettingsFileLockedByAnotherProgramIsKeptAndTheErrorBoxLeavesTh
     EXPECT_EQ(q.folder.read(L"Veltrum.cfg").value_or("<none>"), cfg) << "never written over";
 
     // The program answers: the options open from the menu, the exit ends it.
-    EXPECT_TRUE(p.pickMenuItem(3));
+    EXPECT_TRUE(p.pickMenuItem(menu::kOptions));
     EXPECT_NE(p.waitWindow(L"Nardeko工具"), nullptr);
     EXPECT_TRUE(p.running());
 }
 
 TEST(PadlockE2E, AWindowOfAnotherProgramInFrontKeepsTheForegroundWhileThePadlockShows) {
-    QuietFolder q;
+    QuietProgram q(L"veltrum-close");
     RunningProgram p(q.folder);
     ASSERT_TRUE(waitFor([&] { return p.trayIconPresent(); }, 15000));
     ASSERT_TRUE(p.waitIdle());

@@ -14,26 +14,15 @@
 namespace veltrum::e2e {
 namespace {
 
-constexpr int kLockItem = 2;
-constexpr int kOptionsItem = 3;
 constexpr wchar_t kCaption[] = L"Nardeko工具";
 
-struct PickerFolder {
-    explicit PickerFolder(const std::wstring& name) : folder(name) {
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-        program = std::make_unique<RunningProgram>(folder);
-    }
-    bool ready() {
-        return waitFor([&] { return program->trayIconPresent(); }, 15000) && program->waitIdle();
-    }
+struct PickerFolder : QuietProgram {
+    explicit PickerFolder(const std::wstring& name) : QuietProgram(name) { start(); }
     // Opens the options dialog from the tray menu.
     HWND openOptions() {
-        if (!program->pickMenuItem(kOptionsItem)) return nullptr;
+        if (!program->pickMenuItem(menu::kOptions)) return nullptr;
         return program->waitWindow(kCaption);
     }
-    ScratchFolder folder;
-    std::unique_ptr<RunningProgram> program;
 };
 
 TEST(PickerE2E, LockToAWindowChosenInThePickerFollowsItAndEndsWhenItCloses) {
@@ -56,7 +45,7 @@ TEST(PickerE2E, LockToAWindowChosenInThePickerFollowsItAndEndsWhenItCloses) {
     PostMessageW(ok, BM_CLICK, 0, 0);
     ASSERT_TRUE(waitFor([&] { return !IsWindowVisible(dialog); }));
 
-    ASSERT_TRUE(s.program->pickMenuItem(kLockItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([&] { return clipRect() == target->rect(); }))
         << "clip " << clipRect() << " window " << target->rect();
 

@@ -29,13 +29,11 @@ std::vector<AppWindows::Place> figureWindows(int n) {
 
 TEST(Figures, PickerOpensWithAHundredWindows) {
     AppWindows windows(figureWindows(100));
-    ScratchFolder folder(L"veltrum-picker-figures");
-    folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-    RunningProgram program(folder);
+    QuietProgram quiet(L"veltrum-picker-figures");
+    RunningProgram& program = quiet.start();
     ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 20000));
     ASSERT_TRUE(program.waitIdle());
-    ASSERT_TRUE(program.pickMenuItem(3));  // the options
+    ASSERT_TRUE(program.pickMenuItem(menu::kOptions));
     HWND dialog = program.waitWindow(kCaption);
     ASSERT_NE(dialog, nullptr);
     HWND button = childWithText(dialog, L"选择应用");

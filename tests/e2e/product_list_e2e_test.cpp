@@ -21,8 +21,6 @@ namespace {
 using test::LoopbackHttp;
 
 constexpr wchar_t kListCaption[] = L"Pemberlo软件";
-constexpr int kProductListItem = -2;  // above the exit, while oaps.dat exists
-constexpr int kExitItem = -1;
 
 const std::string kStored =
     "[img]\r\ns1=1\r\ns2=1\r\n[title]\r\nN1=Alpha\r\nN2=Beta\r\n[link]\r\nL1=https://a.example/\r\n";
@@ -54,18 +52,14 @@ int productsShown(HWND window) {
     return count.n;
 }
 
-struct Started {
-    explicit Started(bool stored) : folder(L"veltrum-products") {
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+// The copy built for the loopback site, started quietly, with or without a stored list.
+struct Started : QuietProgram {
+    explicit Started(bool stored) : QuietProgram(L"veltrum-products") {
         if (stored) folder.write(L"oaps.dat", kStored);
-        program = std::make_unique<RunningProgram>(folder, siteTestExecutable());
+        start(siteTestExecutable());
     }
     bool trayIcon() { return waitFor([&] { return program->trayIconPresent(); }, 15000); }
-    std::string list() const { return folder.read(L"oaps.dat").value_or("<none>"); }
-
-    ScratchFolder folder;
-    std::unique_ptr<RunningProgram> program;
+    std::string list() const { return file(L"oaps.dat"); }
 };
 
 TEST(ProductListE2E, WhatEachAnswerLeaves) {
@@ -105,12 +99,12 @@ TEST(ProductListE2E, WhatEachAnswerLeaves) {
             Sleep(500);  // the worker's result has reached the window
             EXPECT_EQ(s.list(), c.file);
         }
-        ASSERT_TRUE(s.program->pickMenuItem(kProductListItem));
+        ASSERT_TRUE(s.program->pickMenuItem(menu::kProducts));
         HWND window = s.program->waitWindow(kListCaption);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(waitFor([&] { return productsShown(window) == c.products; }))
             << productsShown(window);
-        EXPECT_TRUE(s.program->pickMenuItem(kExitItem));
+        EXPECT_TRUE(s.program->pickMenuItem(menu::kExit));
         EXPECT_TRUE(s.program->waitExit().has_value());
     }
 }
@@ -123,11 +117,11 @@ TEST(ProductListE2E, ServerThatNeverAnswersDelaysNeitherTheStartNorTheExit) {
     ASSERT_TRUE(server.waitRequests(1));
     // The icon is there and the menu works while the request still waits for its answer.
     ASSERT_TRUE(s.trayIcon());
-    ASSERT_TRUE(s.program->pickMenuItem(kProductListItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kProducts));
     HWND window = s.program->waitWindow(kListCaption);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(waitFor([&] { return productsShown(window) == 2; })) << "the stored list shows";
-    ASSERT_TRUE(s.program->pickMenuItem(kExitItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kExit));
     // The program ends while the server still holds the connection open.
     EXPECT_TRUE(s.program->waitExit().has_value());
     EXPECT_EQ(server.requests().size(), 1u);
@@ -169,13 +163,12 @@ TEST(Figures, StartUpWhateverTheProductListServerDoes) {
                     server->neverAnswer();
                 }
             }
-            ScratchFolder folder(L"veltrum-figures-list");
-            folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-            folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+            QuietProgram quiet(L"veltrum-figures-list");
             LARGE_INTEGER freq, t0, t1;
             QueryPerformanceFrequency(&freq);
             QueryPerformanceCounter(&t0);
-            RunningProgram program(folder, c.siteTest ? siteTestExecutable() : builtExecutable());
+            RunningProgram& program =
+                quiet.start(c.siteTest ? siteTestExecutable() : builtExecutable());
             ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 20000));
             QueryPerformanceCounter(&t1);
             times[i].push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) /
@@ -196,8 +189,6 @@ TEST(Figures, StartUpWhateverTheProductListServerDoes) {
 namespace veltrum::e2e {
 namespace {
 
-constexpr int kMonitorDetailsItem = -5;  // from the end: exit, products (a list is stored), about, site
-constexpr int kAboutItem = -3;
 
 // The text of a window's first child of a class (WM_GETTEXT: the control is another process's).
 std::wstring childText(HWND parent, const wchar_t* cls) {
@@ -217,7 +208,7 @@ TEST(InfoWindowsE2E, MonitorDetailsListTheScreenAndTheAboutWindowSitsInTheMiddle
     Started s(true);
     ASSERT_TRUE(s.trayIcon());
 
-    ASSERT_TRUE(s.program->pickMenuItem(kMonitorDetailsItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kMonitorDetails));
     HWND details = nullptr;
     ASSERT_TRUE(waitFor([&] { return (details = windowAt(s.program->pid(), {590, 285})) != nullptr; }));
     std::wstring listing;
@@ -231,20 +222,21 @@ TEST(InfoWindowsE2E, MonitorDetailsListTheScreenAndTheAboutWindowSitsInTheMiddle
     EXPECT_NE(listing.find(L"\r\n" + dots), std::wstring::npos) << listing;
     PostMessageW(details, WM_CLOSE, 0, 0);
 
-    ASSERT_TRUE(s.program->pickMenuItem(kAboutItem));
+    ASSERT_TRUE(s.program->pickMenuItem(menu::kAbout));
     HWND about = s.program->waitWindow(L"关于");
     ASSERT_NE(about, nullptr);
     RECT r;
     GetWindowRect(about, &r);
-    // Shown there: its corner at the middle of the screen less half its size (541 x 340, not
-    // scaled).
-    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 541 / 2);
-    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - 340 / 2);
+    // Shown there: its corner at the middle of the screen less half its outer size (a client
+    // area of 541 x 340, not scaled, with the caption and borders).
+    EXPECT_GT(r.bottom - r.top, 340) << "with its caption";
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - (r.right - r.left) / 2);
+    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - (r.bottom - r.top) / 2);
     HWND close = childWithText(about, L"关闭");
     ASSERT_NE(close, nullptr);
     SendMessageW(close, BM_CLICK, 0, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(about); }));
-    EXPECT_TRUE(s.program->pickMenuItem(kExitItem));
+    EXPECT_TRUE(s.program->pickMenuItem(menu::kExit));
     EXPECT_TRUE(s.program->waitExit().has_value());
 }
 

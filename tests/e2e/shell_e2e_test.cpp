@@ -1,6 +1,7 @@
 // The real program under the system, driven from outside.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "e2e/driver.h"
@@ -8,45 +9,12 @@
 namespace veltrum::e2e {
 namespace {
 
-// The tray menu's items as the keyboard reaches them (separators are skipped).
-constexpr int kSelectAreaItem = 1;
-constexpr int kLockItem = 2;
-constexpr int kStartWithWindowsItem = 5;
-constexpr int kExitItem = -1;  // the last one
-
 constexpr wchar_t kRunValue[] = L"Pemberlo-Veltrum";
 constexpr wchar_t kHintCaption[] = L"Veltrum Tools";
 constexpr wchar_t kNoticeCaption[] = L"Nardeko工具";
 
-// A program folder; unless `firstStart`, its settings say the start-up notices were seen.
-struct ProgramFolder {
-    explicit ProgramFolder(const std::wstring& name, bool firstStart = false) : folder(name) {
-        if (firstStart) return;
-        folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
-        folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-    }
-    // Starts the program and waits for its tray icon.
-    RunningProgram& start() {
-        program = std::make_unique<RunningProgram>(folder);
-        return *program;
-    }
-    // The tray icon is there and start-up has finished (its files are written).
-    bool ready() {
-        if (waitFor([&] { return program->trayIconPresent(); }, 15000) && program->waitIdle()) {
-            return true;
-        }
-        ADD_FAILURE() << "no tray icon: program " << (program->running() ? "runs" : "ended")
-                      << ", tray host window " << (program->trayHost() ? "found" : "missing");
-        return false;
-    }
-    std::string file(const wchar_t* name) const { return folder.read(name).value_or("<none>"); }
-
-    ScratchFolder folder;
-    std::unique_ptr<RunningProgram> program;
-};
-
 TEST(ShellE2E, FirstStartShowsTheNoticesAndCreatesTheFiles) {
-    ProgramFolder s(L"veltrum-first", true);
+    QuietProgram s(L"veltrum-first", true);
     RunningProgram& p = s.start();
     // The unlock hint comes first; its box and OK keep it away next time.
     HWND hint = p.waitWindow(kHintCaption);
@@ -65,39 +33,39 @@ TEST(ShellE2E, FirstStartShowsTheNoticesAndCreatesTheFiles) {
     SendMessageW(again, BM_CLICK, 0, 0);
     postKey(notice, VK_ESCAPE);
 
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
     EXPECT_TRUE(waitFor([&] { return s.file(L"Veltrumag.cfg") == "[Options]\r\noptIkonAgain=1\r\n"; }))
         << s.file(L"Veltrumag.cfg");
     EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n");
     EXPECT_EQ(s.file(L"Veltrum.cfg"), "[General]\r\nUnlock=1\r\n");
 
     // Monitor 1 is selected: here it is the whole screen, so the cursor cannot leave it.
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] {
         SetCursorPos(-500, -500);
         POINT c;
         GetCursorPos(&c);
         return c.x == 0 && c.y == 0;
     }));
-    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kExit));
     EXPECT_EQ(p.waitExit(), 0u);
     EXPECT_EQ(clipRect(), virtualScreen()) << "a lock does not outlive the program";
 
     // The next start shows neither notice.
     RunningProgram& next = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
     EXPECT_EQ(next.visibleWindow(kHintCaption), nullptr);
     EXPECT_EQ(next.visibleWindow(kNoticeCaption), nullptr);
 }
 
 TEST(ShellE2E, LockAndUnlockFromTheMenu) {
-    ProgramFolder s(L"veltrum-lock");
+    QuietProgram s(L"veltrum-lock");
     s.folder.write(L"Veltrum.cfg",
                    "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
 
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }))
         << "clip " << clipRect();
     SetCursorPos(0, 0);
@@ -109,63 +77,63 @@ TEST(ShellE2E, LockAndUnlockFromTheMenu) {
     ClipCursor(nullptr);
     EXPECT_TRUE(waitFor([] { return clipRect() == Rect{100, 100, 500, 400}; }));
 
-    ASSERT_TRUE(p.pickMenuItem(kLockItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(waitFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
 }
 
 TEST(ShellE2E, OneCopyPerFolder) {
-    ProgramFolder first(L"veltrum-one");
+    QuietProgram first(L"veltrum-one");
     RunningProgram& p = first.start();
-    ASSERT_TRUE(first.ready());
+    ASSERT_TRUE(first.ready()) << first.state();
 
     RunningProgram again(first.folder);  // the same path
     EXPECT_EQ(again.waitExit(10000), 0u);
     EXPECT_TRUE(p.running());
 
-    ProgramFolder other(L"veltrum-other");  // a copy in another folder
+    QuietProgram other(L"veltrum-other");  // a copy in another folder
     other.start();
-    EXPECT_TRUE(other.ready());
+    EXPECT_TRUE(other.ready()) << other.state();
     EXPECT_TRUE(p.running());
 }
 
 TEST(ShellE2E, StartWithWindowsWritesAndDeletesTheRunValue) {
     deleteRunValue(kRunValue);
-    ProgramFolder s(L"veltrum e2e");  // a blank in the path: the value holds it quoted
+    QuietProgram s(L"veltrum e2e");  // a blank in the path: the value holds it quoted
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
 
     // Checked on a first start though no value exists: the first click removes the mark.
-    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kStartWithWindows));
     Sleep(300);
     EXPECT_FALSE(runValue(kRunValue).has_value());
 
-    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kStartWithWindows));
     const std::wstring expected = L"\"" + s.folder.file(L"Veltrum.exe") + L"\"";
     EXPECT_TRUE(waitFor([&] { return runValue(kRunValue) == expected; }));
 
-    ASSERT_TRUE(p.pickMenuItem(kStartWithWindowsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kStartWithWindows));
     EXPECT_TRUE(waitFor([] { return !runValue(kRunValue).has_value(); }));
 
-    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kExit));
     ASSERT_EQ(p.waitExit(), 0u);
     EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n\r\n[Config]\r\nload=0\r\n");
 }
 
 TEST(ShellE2E, ExitSavesLoadAndStart) {
-    ProgramFolder s(L"veltrum-exit");
+    QuietProgram s(L"veltrum-exit");
     s.folder.write(L"Veltrum.cfg", "[Config]\r\nstart=2\r\n");  // one monitor: monitor 1
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
-    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_TRUE(s.ready()) << s.state();
+    ASSERT_TRUE(p.pickMenuItem(menu::kExit));
     ASSERT_EQ(p.waitExit(), 0u);
     EXPECT_EQ(s.file(L"Veltrum.set"), "[Display]\r\nDisplayOptions=1\r\n\r\n[Config]\r\nload=1\r\n");
     EXPECT_EQ(s.file(L"Veltrum.cfg"), "[Config]\r\nstart=1\r\n\r\n[General]\r\nUnlock=1\r\n");
 }
 
 TEST(ShellE2E, TaskbarCreatedPutsTheIconBack) {
-    ProgramFolder s(L"veltrum-taskbar");
+    QuietProgram s(L"veltrum-taskbar");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
     p.dropTrayIcon();
     ASSERT_FALSE(p.trayIconPresent());
     SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
@@ -182,9 +150,9 @@ namespace {
 constexpr wchar_t kGrabCaption[] = L"选定区域";
 
 TEST(SelectAreaE2E, DragOnTheSnapshotLocksToItAndThePadlockUnlocks) {
-    ProgramFolder s(L"veltrum-select");
+    QuietProgram s(L"veltrum-select");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
 
     p.clickTrayIcon();  // a left click: select area and lock
     HWND grab = p.waitWindow(kGrabCaption);
@@ -220,18 +188,53 @@ TEST(SelectAreaE2E, DragOnTheSnapshotLocksToItAndThePadlockUnlocks) {
 }
 
 TEST(SelectAreaE2E, EscapeCancels) {
-    ProgramFolder s(L"veltrum-cancel");
+    QuietProgram s(L"veltrum-cancel");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready());
+    ASSERT_TRUE(s.ready()) << s.state();
     const std::string cfg = s.file(L"Veltrum.cfg");
 
-    ASSERT_TRUE(p.pickMenuItem(kSelectAreaItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kSelectArea));
     HWND grab = p.waitWindow(kGrabCaption);
     ASSERT_NE(grab, nullptr);
     postKey(grab, VK_ESCAPE);
     EXPECT_TRUE(waitFor([&] { return p.visibleWindow(kGrabCaption) == nullptr; }));
     EXPECT_EQ(clipRect(), virtualScreen());
     EXPECT_EQ(s.file(L"Veltrum.cfg"), cfg);
+}
+
+// What the shell sees of each window the user can open: none of them gets a taskbar button or
+// a task-switcher entry. Each window is checked while it shows, modal ones included.
+TEST(ShellE2E, NoWindowOfTheProgramQualifiesForTheTaskbar) {
+    QuietProgram s(L"veltrum-owned");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const auto titled = [&](const wchar_t* caption) {
+        return [&p, caption] { return p.visibleWindow(caption); };
+    };
+    const struct {
+        const char* window;
+        std::function<void()> open;
+        std::function<HWND()> find;
+    } cases[] = {
+        {"options dialog", [&] { p.pickMenuItem(menu::kOptions); }, titled(kNoticeCaption)},
+        {"shortcuts dialog", [&] { p.pickMenuItem(menu::kShortcuts); }, titled(kNoticeCaption)},
+        {"monitor details", [&] { p.pickMenuItem(menu::kMonitorDetails); },
+         [&] { return windowAt(p.pid(), {590, 285}); }},
+        {"about window", [&] { p.pickMenuItem(menu::kAbout); }, titled(L"关于")},
+        {"area selection", [&] { p.clickTrayIcon(); }, titled(kGrabCaption)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        HWND shown = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (shown = c.find()) != nullptr; }));
+        EXPECT_EQ(taskbarWindows(p.pid()), std::vector<HWND>{});
+        EXPECT_NE(GetWindow(shown, GW_OWNER), nullptr) << "owned by the program's hidden window";
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(shown); }));
+    }
+    EXPECT_TRUE(p.pickMenuItem(menu::kExit));
+    EXPECT_TRUE(p.waitExit().has_value());
 }
 
 }  // namespace

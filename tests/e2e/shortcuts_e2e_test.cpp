@@ -14,8 +14,6 @@
 namespace veltrum::e2e {
 namespace {
 
-constexpr int kShortcutsItem = 4;  // the tray menu's "快捷键", by the keyboard
-constexpr int kExitItem = -1;
 constexpr wchar_t kDialogCaption[] = L"Nardeko工具";
 constexpr Rect kArea{100, 100, 500, 400};
 
@@ -148,7 +146,7 @@ TEST(ShortcutsE2E, CtrlAltITogglesTheLockFromAnotherWindowInFront) {
 TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
     ProgramFolder s(L"veltrum-hotkey-edit");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kShortcuts));
     HWND dialog = p.waitWindow(kDialogCaption);
     ASSERT_NE(dialog, nullptr);
     const std::vector<HWND> rows = editors(dialog);
@@ -180,7 +178,7 @@ TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
         EXPECT_TRUE(unlocked()) << "clip " << clipRect();
     }
 
-    ASSERT_TRUE(p.pickMenuItem(kExitItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kExit));
     ASSERT_EQ(p.waitExit(), 0u);
     s.start();
     FrontWindow front;
@@ -191,7 +189,7 @@ TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
 TEST(ShortcutsE2E, AShortcutWorksWhileTheDialogIsOpen) {
     ProgramFolder s(L"veltrum-hotkey-modal");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kShortcuts));
     HWND dialog = p.waitWindow(kDialogCaption);
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog);
@@ -216,7 +214,7 @@ TEST(ShortcutsE2E, ACombinationAnotherProcessHoldsShowsTheNote) {
     ProgramFolder s(L"veltrum-hotkey-taken", "[Options]\r\nHotKey3=Ctrl+Alt+L\r\n");
     RunningProgram& p = s.start();
 
-    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kShortcuts));
     HWND dialog = p.waitWindow(kDialogCaption);
     ASSERT_NE(dialog, nullptr);
     const std::vector<HWND> rows = editors(dialog);
@@ -265,7 +263,7 @@ TEST(ShortcutsE2E, PrintingSendsTheEightLinesToThePrinter) {
     ASSERT_TRUE(printer.ready()) << "test printer, error " << GetLastError();
     ProgramFolder s(L"veltrum-print");
     RunningProgram& p = s.start();
-    ASSERT_TRUE(p.pickMenuItem(kShortcutsItem));
+    ASSERT_TRUE(p.pickMenuItem(menu::kShortcuts));
     HWND dialog = p.waitWindow(kDialogCaption);
     ASSERT_NE(dialog, nullptr);
     HWND print = childWithText(dialog, L"打印快捷键");

@@ -78,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
     shot(L"tray-icon");
 
     mouseMove({12, 31});  // over the icon, where a user opens the menu
-    program.openMenu(2);  // the lock item selected
+    program.openMenu(menu::kLock);  // the lock item selected
     shot(L"tray-menu");
     RunningProgram::key(VK_RETURN);
     waitFor([] { return clipRect() == veltrum::Rect{200, 150, 900, 600}; });
@@ -86,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
     waitFor([&] { return windowAt(program.pid(), {199, 149}) != nullptr; });
     Sleep(500);  // the padlock paints a moment after its window shows
     shot(L"locked-padlock");
-    program.pickMenuItem(2);  // unlock
+    program.pickMenuItem(menu::kLock);  // unlock
 
     program.clickTrayIcon();  // select area and lock: a frame being drawn
     if (program.waitWindow(L"选定区域")) {
@@ -98,10 +98,10 @@ int wmain(int argc, wchar_t** argv) {
         shot(L"area-selection");
         mouseButton(false);
         waitFor([] { return clipRect() == veltrum::Rect{300, 250, 1100, 700}; });
-        program.pickMenuItem(2);  // unlock
+        program.pickMenuItem(menu::kLock);  // unlock
     }
 
-    program.pickMenuItem(3);  // the options
+    program.pickMenuItem(menu::kOptions);
     waitFor([&] { return program.visibleWindow(L"Nardeko工具") != nullptr; });
     shot(L"options");
     PostMessageW(program.visibleWindow(L"Nardeko工具"), WM_CLOSE, 0, 0);
@@ -111,34 +111,33 @@ int wmain(int argc, wchar_t** argv) {
 
     // The shortcuts dialog.
     waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
-    program.pickMenuItem(4);
+    program.pickMenuItem(menu::kShortcuts);
     if (HWND shortcuts = program.waitWindow(L"Nardeko工具")) {
         shot(L"shortcuts");
         postKey(shortcuts, VK_ESCAPE);
         waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
     }
 
-    // Counted from the end of the menu: exit, the products, about, the web site, the monitors.
-    program.pickMenuItem(-5);  // the monitor details, placed at (590, 285)
+    program.pickMenuItem(menu::kMonitorDetails);  // placed at (590, 285)
     if (waitFor([&] { return windowAt(program.pid(), {590, 285}) != nullptr; })) {
         shot(L"monitor-details");
         PostMessageW(windowAt(program.pid(), {590, 285}), WM_CLOSE, 0, 0);
     }
 
-    program.pickMenuItem(-3);  // about
+    program.pickMenuItem(menu::kAbout);
     if (HWND about = program.waitWindow(L"关于")) {
         shot(L"about");
         PostMessageW(about, WM_CLOSE, 0, 0);
     }
 
     waitFor([&] { return folder.read(L"oaps.dat").has_value(); });
-    program.pickMenuItem(-2);  // the maker's products
+    program.pickMenuItem(menu::kProducts);
     if (HWND products = program.waitWindow(L"Pemberlo软件")) {
         shot(L"products");
         PostMessageW(products, WM_CLOSE, 0, 0);
     }
 
-    program.pickMenuItem(-1);  // exit
+    program.pickMenuItem(menu::kExit);
     const bool ended = program.waitExit(10000).has_value();
     // The installer's screens and the uninstaller's.
     tourInstaller(shot);

@@ -19,7 +19,7 @@ constexpr wchar_t kCaption[] = L"Nardeko工具";
 void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
     AppWindows windows({{L"Quarterly report - Editor", Rect{120, 420, 820, 870}},
                         {L"Budget 2027 - Sheets", Rect{1000, 160, 1760, 680}}});
-    program.pickMenuItem(3);  // the options
+    program.pickMenuItem(menu::kOptions);
     HWND dialog = program.waitWindow(kCaption);
     if (!dialog) return;
     HWND picker = openPicker(program, dialog);

@@ -1,6 +1,8 @@
 // The about window: the version text, the centring at every activation, the social-page button.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "info/about_form.h"
 #include "support/program_rig.h"
 
@@ -51,8 +53,8 @@ TEST_F(About, MenuShowsItModallyWithTheVersionOfTheProgramsOwnFile) {
     EXPECT_EQ(headless.backend.modalShown.back(), "fabout");
     EXPECT_EQ(about().modalResult(), ui::kModalOk);
     EXPECT_FALSE(about().visible());
-    // The middle of the 1920 x 1080 primary screen.
-    EXPECT_EQ(placed, (Rect{690, 370, 1231, 710}));
+    // The middle of the 1920 x 1080 primary screen, by its outer size (541 + 6 by 340 + 29).
+    EXPECT_EQ(placed, (Rect{687, 356, 1228, 696}));
     EXPECT_EQ(about().caption(), "关于");
     EXPECT_EQ(about().LTISk1.caption(), "Nardeko工具");
     EXPECT_EQ(about().Image1.picture(), productPicture());
@@ -69,40 +71,43 @@ TEST_F(About, NoVersionBlockShowsAClearText) {
     EXPECT_EQ(seen, "Version unknown - Freeware");
 }
 
-TEST_F(About, EveryActivationCentresAgain) {
-    start();
-    std::vector<Rect> places;
-    whileShown([&](Tfabout& a) {
-        a.setBounds(5, 7, a.width(), a.height());  // the user moves it
-        a.userActivate();                          // and comes back to it
-        places.push_back(a.bounds());
-        a.userClose();
-    });
-    pick(tray().aBOUT1);
-    EXPECT_EQ(places, (std::vector<Rect>{{690, 370, 1231, 710}}));
-}
-
-TEST_F(About, ShowsInTheMiddleBeforeItsActivation) {
-    start();
-    Rect shownAt;
-    headless.backend.onModal("fabout", [&](ui::Form& f) {
-        shownAt = f.bounds();  // the system has not activated it yet
-        f.userClose();
-    });
-    pick(tray().aBOUT1);
-    EXPECT_EQ(shownAt, (Rect{690, 370, 1231, 710}));
-}
-
-TEST_F(About, CentredOnThePrimaryScreenWhereverItIs) {
-    desk.setMonitors({{-1280, 0, 0, 1024}, {0, 0, 2560, 1440}, {2560, 0, 4480, 1080}});
-    start();
-    Rect placed;
-    whileShown([&](Tfabout& a) {
-        placed = a.bounds();
-        a.userClose();
-    });
-    pick(tray().aBOUT1);
-    EXPECT_EQ(placed, (Rect{1010, 550, 1551, 890}));
+// The window sits in the middle of the primary screen by its outer size (its 541 x 340 client
+// area with a dialog frame of 3 pixels a side and a 23-pixel caption: 547 x 369), where it
+// shows and again at every activation, also after the user moved it.
+TEST(AboutPlace, CentredByItsOuterSizeOnThePrimaryScreen) {
+    enum class When { Shown, Activated, ActivatedAfterAMove };
+    const struct {
+        const char* what;
+        std::vector<Rect> monitors;  // the primary one at (0, 0)
+        When when;
+        Rect expected;
+    } cases[] = {
+        {"shown, before its activation", {}, When::Shown, {687, 356, 1228, 696}},
+        {"activated", {}, When::Activated, {687, 356, 1228, 696}},
+        {"activated after the user moved it", {}, When::ActivatedAfterAMove, {687, 356, 1228, 696}},
+        {"a primary screen between two others",
+         {{-1280, 0, 0, 1024}, {0, 0, 2560, 1440}, {2560, 0, 4480, 1080}},
+         When::Activated,
+         {1007, 536, 1548, 876}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRig rig;
+        if (!c.monitors.empty()) rig.desk.setMonitors(c.monitors);
+        rig.start();
+        Rect placed;
+        rig.headless.backend.onModal("fabout", [&](ui::Form& f) {
+            if (c.when != When::Shown) f.userActivate();  // the system activates it
+            if (c.when == When::ActivatedAfterAMove) {
+                f.setBounds(5, 7, f.width(), f.height());  // the user moves it
+                f.userActivate();                          // and comes back to it
+            }
+            placed = f.bounds();
+            f.userClose();
+        });
+        rig.pick(rig.tray().aBOUT1);
+        EXPECT_EQ(placed, c.expected);
+    }
 }
 
 TEST_F(About, PictureButtonOpensTheSocialPageThenCloses) {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "area/grab_form.h"
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "support/fake_desktop.h"
 #include "support/headless_backend.h"
 
@@ -182,6 +182,8 @@ TEST_F(AreaSelection, WindowLiesOverTheMonitorsAndShowsTheSnapshot) {
         EXPECT_TRUE(image().picture() == snapshot);
         EXPECT_EQ(image().picture().height(), 1200) << "as tall as the taller monitor";
         EXPECT_EQ(image().picture().row(1150)[2000], FakeDesktop::coordinatePixel({2000, 1150}));
+        EXPECT_EQ(grab().hitTest({500, 500})->cursor(), ui::Cursor::Cross) << "over the picture";
+        EXPECT_EQ(grab().hitTest({40, 20})->cursor(), ui::Cursor::Default) << "over the panel";
         // Below the first monitor no monitor shows (black), yet a press there selects coordinates.
         EXPECT_EQ(image().picture().colorAt(100, 1150), ui::colors::kBlack);
         mouseAt({100, 1150}, false);

@@ -27,10 +27,10 @@ TEST(LockEngine, FirstStartSelectsMonitor1AndTheToggleLocksToIt) {
     const LockConfiguration& c = rig.engine.config();
     EXPECT_EQ(c.modeFlags, flags({kMonitor1}));
     EXPECT_EQ(c.currentMode, kMonitor1);
-    EXPECT_EQ(c.LockArea, kScreen1);
+    EXPECT_EQ(c.lockArea, kScreen1);
     EXPECT_TRUE(c.unlockButtonOption);
-    EXPECT_TRUE(c.ModeConfirmed);
-    EXPECT_TRUE(c.EnforceAllowed);
+    EXPECT_TRUE(c.modeConfirmed);
+    EXPECT_TRUE(c.enforceAllowed);
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [Unlocked]");
     // The close that ends the load creates Veltrum.cfg at once.
     EXPECT_EQ(rig.cfgBytes(), "[General]\r\nUnlock=1\r\n");
@@ -106,7 +106,7 @@ TEST(LockEngine, XyRectangleKeepsSixteenBitsAtStartUp) {
         LockRig rig;
         writeCfg(rig, std::string("[Config]\r\nstart=0\r\n[Xy]\r\n") + k.xy);
         rig.load();
-        EXPECT_EQ(rig.engine.config().LockArea, k.lockArea);
+        EXPECT_EQ(rig.engine.config().lockArea, k.lockArea);
         EXPECT_EQ(rig.engine.config().startupRect(), k.lockArea);
     }
 }
@@ -294,13 +294,19 @@ TEST(LockEngine, DrawnAreaIsTakenOnceByConfirm) {
     writeCfg(rig, "[Config]\r\nstart=0\r\n[Xy]\r\nx1=10\r\nx2=20\r\ny1=30\r\ny2=40\r\n");
     rig.load();
     const LockConfiguration& c = rig.engine.config();
+    EXPECT_EQ(c.storedArea, (Rect{10, 30, 20, 40})) << "read at start-up";
     rig.engine.recordDrawing({200, 150, 900, 700});
+    // Saved at once, with the start mode, and what the options dialog shows from now on.
+    EXPECT_EQ(rig.cfgBytes(),
+              "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=700\r\n\r\n"
+              "[General]\r\nUnlock=1\r\n");
+    EXPECT_EQ(c.storedArea, (Rect{200, 150, 900, 700}));
 
     rig.engine.confirmMode();
-    EXPECT_EQ(c.LockArea, (Rect{200, 150, 900, 700}));
-    EXPECT_FALSE(c.DrawnAreaFresh);
+    EXPECT_EQ(c.lockArea, (Rect{200, 150, 900, 700}));
+    EXPECT_FALSE(c.drawnAreaFresh);
     rig.engine.confirmMode();
-    EXPECT_EQ(c.LockArea, (Rect{10, 30, 20, 40}));
+    EXPECT_EQ(c.lockArea, (Rect{10, 30, 20, 40}));
 }
 
 TEST(LockEngine, SelectModeKeepsOneFlagAndAsksForConfirmation) {
@@ -308,7 +314,7 @@ TEST(LockEngine, SelectModeKeepsOneFlagAndAsksForConfirmation) {
     rig.load();
     rig.engine.selectMode(kApplication);
     EXPECT_EQ(rig.engine.config().modeFlags, flags({kApplication}));
-    EXPECT_FALSE(rig.engine.config().ModeConfirmed);
+    EXPECT_FALSE(rig.engine.config().modeConfirmed);
     rig.engine.selectMode(kApplication);
     EXPECT_EQ(rig.engine.config().modeFlags, flags({kApplication}));
     rig.engine.confirmMode();
@@ -385,7 +391,7 @@ TEST(LockEngine, UnlockShortcutWithNoModeFreesTheCursorAndLeavesHintAndTimer) {
     rig.advance(kLockTickMs);
     ASSERT_TRUE(rig.desk.cursorConfined());
     // The window goes: the lock ends with no mode selected; a new lock shortcut cannot lock.
-    rig.desk.closeWindow(rig.engine.config().TargetWindow);
+    rig.desk.closeWindow(rig.engine.config().targetWindow);
     rig.advance(kLockTickMs);
     ASSERT_EQ(rig.engine.config().selectedMode(), -1);
     rig.engine.lock();
@@ -419,7 +425,7 @@ TEST(LockEngine, LockToAreaSavesItAndLocksWhenLargeEnough) {
             EXPECT_EQ(rig.tray.hint, "Monitor 1 [Locked]") << "the mode the flags named then";
         }
         const LockConfiguration& c = rig.engine.config();
-        EXPECT_EQ(c.LockArea, k.area);
+        EXPECT_EQ(c.lockArea, k.area);
         EXPECT_EQ(c.modeFlags, flags({kUserDefined}));
         EXPECT_EQ(c.currentMode, kMonitor1) << "the confirmed mode stays";
         EXPECT_GE(rig.options.refreshes, 1) << "the options dialog shows the new selection";

@@ -46,7 +46,7 @@ TEST_F(SetArea, TheDrawnRectangleIsSavedShownAndTakenByOk) {
     ui::test::click(fmain().RB0);
     ui::test::click(fmain().XiButton4);
     EXPECT_FALSE(fmain().visible());
-    EXPECT_EQ(config().LockArea, (Rect{100, 200, 400, 500}));
+    EXPECT_EQ(config().lockArea, (Rect{100, 200, 400, 500}));
     pick(tray().LockKurzor);
     tick();
     EXPECT_EQ(desk.clip(), (Rect{100, 200, 400, 500}));
@@ -61,7 +61,7 @@ TEST_F(SetArea, CancelledDrawingChangesNothing) {
     drawWith({10, 10}, {300, 300}, true);
     EXPECT_EQ(file(kCfgPath), before);
     EXPECT_EQ(fmain().Label6.caption(), label);
-    EXPECT_FALSE(config().DrawnAreaFresh);
+    EXPECT_FALSE(config().drawnAreaFresh);
     EXPECT_EQ(dialogTopMeanwhile, -1500);
     EXPECT_EQ(fmain().top(), top) << "back on the screen";
 }
@@ -71,7 +71,7 @@ TEST_F(SetArea, AClickWithoutMovementIsAcceptedAsAZeroSizeRectangle) {
     openOptions();
     drawWith({640, 480}, {640, 480});
     EXPECT_EQ(fmain().Label6.caption(), "Selection: 640, 480 ;  0 x 0");
-    EXPECT_TRUE(config().DrawnAreaFresh);
+    EXPECT_TRUE(config().drawnAreaFresh);
 }
 
 // Each activation: monitor 2 offered only with two monitors, the confirmation withdrawn, the
@@ -94,8 +94,8 @@ TEST(OptionsDialog, ActivationShowsTheMonitorBoxesAndFreesTheCursor) {
         rig.fmain().userActivate();
         EXPECT_TRUE(rig.fmain().RB1.visible());
         EXPECT_EQ(rig.fmain().RB2.visible(), c.rb2);
-        EXPECT_FALSE(rig.config().ModeConfirmed);
-        EXPECT_FALSE(rig.config().EnforceAllowed);
+        EXPECT_FALSE(rig.config().modeConfirmed);
+        EXPECT_FALSE(rig.config().enforceAllowed);
         EXPECT_TRUE(rig.fmain().Timer1.enabled());
         // Another program confines the cursor: the dialog's timer frees it again.
         rig.desk.confineCursor({0, 0, 10, 10});
@@ -104,8 +104,8 @@ TEST(OptionsDialog, ActivationShowsTheMonitorBoxesAndFreesTheCursor) {
         // The close box: not confirmed, the dialog's timer stops.
         rig.fmain().userClose();
         EXPECT_FALSE(rig.fmain().visible());
-        EXPECT_FALSE(rig.config().ModeConfirmed);
-        EXPECT_TRUE(rig.config().EnforceAllowed);
+        EXPECT_FALSE(rig.config().modeConfirmed);
+        EXPECT_TRUE(rig.config().enforceAllowed);
         EXPECT_FALSE(rig.fmain().Timer1.enabled());
     }
 }
@@ -117,13 +117,13 @@ TEST(OptionsDialog, ClickingTheCheckedBoxKeepsItCheckedAndUnconfirmed) {
     rig.fmain().userActivate();
     ASSERT_TRUE(rig.fmain().RB1.checked());
     ui::test::click(rig.fmain().XiButton4);
-    ASSERT_TRUE(rig.config().ModeConfirmed);
+    ASSERT_TRUE(rig.config().modeConfirmed);
     rig.pick(rig.tray().Setcursorarea1);
     ui::test::click(rig.fmain().RB1);
     EXPECT_TRUE(rig.fmain().RB1.checked());
     EXPECT_FALSE(rig.fmain().RB0.checked() || rig.fmain().RB2.checked() ||
                  rig.fmain().RB3.checked());
-    EXPECT_FALSE(rig.config().ModeConfirmed);
+    EXPECT_FALSE(rig.config().modeConfirmed);
 }
 
 }  // namespace

@@ -147,6 +147,38 @@ TEST_F(OurApps, EachWheelStepScrollsEightPixels) {
     EXPECT_EQ(apps().scb.scrollY(), 0) << "within the scroll range";
 }
 
+TEST_F(OurApps, ANarrowWindowScrollsThePanelsSideways) {
+    desk.files.files[kList] = "[img]\ns1=1\ns2=1\n[link]\nL1=https://a.example/one\n";
+    start();
+    pick(tray().OurApps1);
+    ui::ScrollBox& box = apps().scb;
+    EXPECT_FALSE(box.horizontalBar()) << "the window's own size shows the panels whole";
+    EXPECT_EQ(box.scrollX(), 0);
+
+    apps().setClientSize({400, 300});  // the user makes it smaller
+    EXPECT_TRUE(box.horizontalBar());
+    EXPECT_TRUE(box.verticalBar());
+    // The panels keep the width of their text (16 + 657, and 16 again at the right).
+    EXPECT_EQ(apps().slot(1).panel.width(), 689);
+    EXPECT_EQ(apps().slot(1).separator.width(), 689);
+    box.scrollXTo(1000);
+    EXPECT_EQ(box.scrollX(), 689 - 400) << "up to the right edge";
+    box.scrollXTo(100);
+    const Rect button = apps().slot(1).button.rectInForm();
+    EXPECT_EQ(button.left, 16 - 100);
+    // A click where the button shows now opens its link; where it showed before, nothing.
+    const int y = button.top + 10;
+    ui::test::clickAt(apps(), {100, y});
+    EXPECT_TRUE(desk.opened.empty());
+    ui::test::clickAt(apps(), {30, y});
+    EXPECT_EQ(desk.opened, (std::vector<std::string>{"https://a.example/one"}));
+
+    apps().setClientSize({800, 606});  // wide again: no sideways scrolling left
+    EXPECT_FALSE(box.horizontalBar());
+    EXPECT_EQ(box.scrollX(), 0);
+    EXPECT_EQ(apps().slot(1).panel.width(), 800);
+}
+
 TEST_F(OurApps, StartUpShowsTheStoredListAndDoesNotWaitForTheNetwork) {
     desk.files.files[kList] = kStoredList;
     start();

@@ -108,7 +108,7 @@ TEST_F(Picker, RowsOfferTheApplicationWindowsWithIconTitlePathAndState) {
     ui::test::click(fmain().XiButton5);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(picker().visible());
-    EXPECT_EQ(config().TargetWindow, 0u) << "closed without a choice";
+    EXPECT_EQ(config().targetWindow, 0u) << "closed without a choice";
     EXPECT_EQ(fmain().Label1.caption(), "");
 }
 
@@ -132,7 +132,7 @@ TEST_F(Picker, AClickOnAnyChoosingElementChoosesTheRowsWindow) {
         ui::test::click(rig.fmain().XiButton5);
         EXPECT_FALSE(rig.picker().visible());
         EXPECT_EQ(rig.picker().WindowChosen, 1);
-        EXPECT_EQ(rig.config().TargetWindow, beta);
+        EXPECT_EQ(rig.config().targetWindow, beta);
         EXPECT_EQ(rig.fmain().Label1.caption(), "C:\\Apps\\app61.exe");
         EXPECT_EQ(rig.fmain().Label1.hint(), "C:\\Apps\\app61.exe");
         ASSERT_EQ(rig.fmain().Image100.picture().width(), 32);
@@ -156,7 +156,7 @@ TEST_F(Picker, TheButtonsOfARowDoNotChoose) {
     });
     ui::test::click(fmain().XiButton5);
     EXPECT_EQ(picker().WindowChosen, 0);
-    EXPECT_EQ(config().TargetWindow, 0u);
+    EXPECT_EQ(config().targetWindow, 0u);
 }
 
 TEST_F(Picker, EveryOpeningListsTheWindowsOpenNow) {
@@ -166,7 +166,7 @@ TEST_F(Picker, EveryOpeningListsTheWindowsOpenNow) {
     openOptions();
     inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Alpha").body); });
     ui::test::click(fmain().XiButton5);
-    ASSERT_EQ(config().TargetWindow, alpha);
+    ASSERT_EQ(config().targetWindow, alpha);
 
     // An application started and one closed since the first opening.
     const WindowHandle later = app("Later", {0, 0, 500, 500}, 63);
@@ -177,12 +177,12 @@ TEST_F(Picker, EveryOpeningListsTheWindowsOpenNow) {
         p.XiButton1.userClick();
     });
     ui::test::click(fmain().XiButton5);
-    EXPECT_EQ(config().TargetWindow, alpha) << "closing without a choice keeps the target";
+    EXPECT_EQ(config().targetWindow, alpha) << "closing without a choice keeps the target";
     EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app60.exe");
 
     inPicker([&](TFselectWindow& p) { ui::test::click(*shownRow(p, "Later").title); });
     ui::test::click(fmain().XiButton5);
-    EXPECT_EQ(config().TargetWindow, later);
+    EXPECT_EQ(config().targetWindow, later);
 }
 
 TEST_F(Picker, ClosedWithoutAChoiceAfterTheTargetClosedEmptiesTheLabel) {
@@ -258,7 +258,7 @@ TEST_F(Picker, RB3WithNoApplicationChosenOpensThePicker) {
     ui::test::click(fmain().RB3);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(fmain().RB3.checked());
-    EXPECT_EQ(config().TargetWindow, alpha);
+    EXPECT_EQ(config().targetWindow, alpha);
     // With an application chosen, a click on the box only selects the mode.
     ui::test::click(fmain().RB1);
     ui::test::click(fmain().RB3);
@@ -352,7 +352,7 @@ TEST_F(Picker, NoVisibleWindowLeavesTheFooterHiddenAndEscStillCloses) {
     });
     ui::test::click(fmain().XiButton5);
     EXPECT_FALSE(picker().visible());
-    EXPECT_EQ(config().TargetWindow, 0u);
+    EXPECT_EQ(config().targetWindow, 0u);
 }
 
 // Lock to an application window: chosen through the picker, confirmed with OK, locked from the

@@ -2,7 +2,7 @@
 // picture, and the stretch.
 #include <gtest/gtest.h>
 
-#include "picker/row_icon.h"
+#include "shared/row_icon.h"
 #include "support/fake_desktop.h"
 
 namespace veltrum::test {

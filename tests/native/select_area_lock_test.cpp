@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "picker/picker_snapshot.h"
 #include "support/program_rig.h"
 
@@ -126,7 +126,7 @@ TEST_F(SelectAreaLock, TenPixelsLockAtOnce) {
         EXPECT_TRUE(engine().locked());
         EXPECT_TRUE(tray().Timer1.enabled());
         EXPECT_EQ(tray().cti.hint(), c.hint);
-        EXPECT_EQ(config().LockArea, (Rect{100, 100, 110, 110}));
+        EXPECT_EQ(config().lockArea, (Rect{100, 100, 110, 110}));
         EXPECT_EQ(boxes(), (std::vector<bool>{true, false, false, false}));
         EXPECT_NE(file().find("[Xy]\r\nx1=100\r\nx2=110\r\ny1=100\r\ny2=110\r\n"),
                   std::string::npos)
@@ -162,7 +162,7 @@ TEST_F(SelectAreaLock, UnderTenPixelsIsKeptButRefused) {
         EXPECT_EQ(box.caption, "Veltrum Tools");
         EXPECT_EQ(box.flags, ui::mb::kTopMost | ui::mb::kIconError);
         EXPECT_EQ(box.owner, &tray());
-        EXPECT_EQ(config().LockArea, c.area);
+        EXPECT_EQ(config().lockArea, c.area);
         const Rect& r = c.area;
         EXPECT_NE(file().find("[Xy]\r\nx1=" + std::to_string(r.left) + "\r\nx2=" +
                               std::to_string(r.right) + "\r\ny1=" + std::to_string(r.top) +
@@ -195,7 +195,7 @@ TEST_F(SelectAreaLock, CancelChangesNothing) {
         EXPECT_EQ(file(), before);
         EXPECT_EQ(desk.files.writes.size(), writes);
         EXPECT_EQ(config().modeFlags, was.modeFlags);
-        EXPECT_EQ(config().LockArea, was.LockArea);
+        EXPECT_EQ(config().lockArea, was.lockArea);
         EXPECT_EQ(engine().locked(), locked);
         EXPECT_EQ(desk.cursorConfined(), locked);
         EXPECT_EQ(boxes(), (std::vector<bool>{false, true, false, false}));
@@ -211,7 +211,7 @@ TEST_F(SelectAreaLock, WhileLockedALargeAreaEndsTheLock) {
     EXPECT_FALSE(tray().Timer1.enabled());
     EXPECT_FALSE(desk.cursorConfined());
     EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
-    EXPECT_EQ(config().LockArea, (Rect{100, 100, 800, 600}));
+    EXPECT_EQ(config().lockArea, (Rect{100, 100, 800, 600}));
     EXPECT_EQ(boxes(), (std::vector<bool>{true, false, false, false}));
 }
 
@@ -271,7 +271,7 @@ TEST_F(SelectAreaLock, UnwritableSettingsStopBeforeTheLock) {
     EXPECT_EQ(headless.backend.messageBoxes[0].text, "Unable to write to C:\\Prog\\Veltrum.cfg");
     EXPECT_FALSE(engine().locked());
     EXPECT_FALSE(desk.cursorConfined());
-    EXPECT_EQ(config().LockArea, (Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(config().lockArea, (Rect{0, 0, 1920, 1080}));
     EXPECT_EQ(boxes(), (std::vector<bool>{false, true, false, false}));
 }
 
@@ -289,7 +289,7 @@ TEST_F(SelectAreaLock, RestartBringsTheRectangleBack) {
     again.start();
     const LockConfiguration& c = again.config();
     EXPECT_EQ(c.startupRect(), (Rect{200, 150, 700, 650}));
-    EXPECT_EQ(c.LockArea, (Rect{200, 150, 700, 650}));
+    EXPECT_EQ(c.lockArea, (Rect{200, 150, 700, 650}));
     EXPECT_TRUE(again.fmain().RB0.checked());
     EXPECT_EQ(again.fmain().Label6.caption(), "Selection: 200, 150 ;  500 x 500");
     EXPECT_EQ(again.tray().cti.hint(), "User defined [Unlocked]");

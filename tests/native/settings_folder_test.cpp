@@ -31,7 +31,7 @@ TEST(SettingsFolder, AReadOnlyProgramFolderKeepsItsFilesAndTheUsersCopyTakesTheW
     EXPECT_EQ(rig.headless.backend.messageBoxes.size(), 0u) << "no error box at start";
     EXPECT_EQ(rig.program->settingsDir(), kUser);
     EXPECT_TRUE(rig.headless.backend.modalShown.empty()) << "the shipped settings count";
-    EXPECT_EQ(rig.config().LockArea, (Rect{100, 200, 500, 400}));
+    EXPECT_EQ(rig.config().lockArea, (Rect{100, 200, 500, 400}));
     EXPECT_TRUE(rig.config().modeFlags[0]);
     // The user's copy holds what was shipped plus what the start-up wrote.
     EXPECT_EQ(rig.file(kUser + "Veltrum.cfg"), shippedCfg + "\r\n[General]\r\nUnlock=1\r\n");

@@ -53,7 +53,7 @@ TEST_F(Shell, StartUpReadsTheSettingsFiles) {
     EXPECT_EQ(fmain().Label6.caption(), "Selection: -1920, 10 ;  41920 x 10");
     EXPECT_EQ(fmain().ud1(), -1920);
     EXPECT_EQ(fmain().UD2(), -25536);
-    EXPECT_EQ(config().LockArea, (Rect{-1920, 10, -25536, 20}));
+    EXPECT_EQ(config().lockArea, (Rect{-1920, 10, -25536, 20}));
 }
 
 TEST_F(Shell, LoadValueOtherThanZeroOrOneLeavesTheItemUnchecked) {
@@ -112,7 +112,7 @@ TEST_F(Shell, OptionsItemOpensTheDialogAndEndsALock) {
     EXPECT_TRUE(fmain().visible());
     EXPECT_TRUE(fmain().Timer1.enabled());
     EXPECT_FALSE(desk.cursorConfined());
-    EXPECT_FALSE(config().EnforceAllowed);
+    EXPECT_FALSE(config().enforceAllowed);
     fmain().userActivate();
     headless.backend.advance(125);
     EXPECT_FALSE(engine().locked());
@@ -124,7 +124,7 @@ TEST_F(Shell, OptionsItemOpensTheDialogAndEndsALock) {
     EXPECT_FALSE(fmain().RB0.checked());
     fmain().XiButton4.userClick();
     EXPECT_FALSE(fmain().visible());
-    EXPECT_TRUE(config().ModeConfirmed);
+    EXPECT_TRUE(config().modeConfirmed);
     EXPECT_EQ(config().currentMode, kMonitor1);
     EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 #include "support/fake_desktop.h"
 
 namespace veltrum::test {

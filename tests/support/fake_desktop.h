@@ -33,8 +33,24 @@ public:
     FakeDesktop();
 
     Desktop desktop() {
-        return {*this,    *this,   *this,   files,    *this,    *this,    hotKeys,  keyNames,
-                printer,  clock,   displays, versions, internet, programs, programs, programs};
+        return {
+            .screens = *this,
+            .windows = *this,
+            .shell = *this,
+            .files = files,
+            .instances = *this,
+            .capture = *this,
+            .hotKeys = hotKeys,
+            .keyNames = keyNames,
+            .printer = printer,
+            .clock = clock,
+            .displays = displays,
+            .versions = versions,
+            .internet = internet,
+            .windowList = programs,
+            .icons = programs,
+            .folders = programs,
+        };
     }
 
     // Screens

@@ -1,6 +1,6 @@
 #include "support/fake_programs.h"
 
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 #include "support/fake_desktop.h"
 
 namespace veltrum::test {

@@ -25,6 +25,10 @@ public:
     }
     void controlAdded(Control&) override {}
     void controlRemoved(Control&) override {}
+    Size outerSize(Size client) override {
+        const Rect f = backend_.frames.at(form_.borderStyle);
+        return {client.width + f.left + f.right, client.height + f.top + f.bottom};
+    }
     void bringToFront() override {
         log("front");
         activate();

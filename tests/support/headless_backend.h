@@ -87,6 +87,11 @@ public:
     void wake() override {}
 
     Rect workArea{0, 0, 1920, 1040};
+    // The thickness of a window's frame on each side (the caption in `top`) by its border
+    // style: those of Windows 10 at 96 DPI.
+    std::map<BorderStyle, Rect> frames{{BorderStyle::None, {0, 0, 0, 0}},
+                                       {BorderStyle::Dialog, {3, 26, 3, 3}},
+                                       {BorderStyle::Sizeable, {8, 31, 8, 8}}};
     int64_t idleLimitMs = 60 * 60 * 1000;  // how long runUntil may wait for timers to end it
 
     // For the peers.

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 #include "picker/picker_snapshot.h"
 #include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_services.h"

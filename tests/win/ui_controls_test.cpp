@@ -190,6 +190,28 @@ TEST_F(UiControls, ButtonPaintsItsHoverAndPressedLooks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiControls, ThePointerTakesTheShapeOfTheControlUnderIt) {
+    form.area.setCursor(Cursor::Cross);
+    form.ok.setCursor(Cursor::Hand);
+    const struct {
+        Control* on;
+        Point at;
+        const wchar_t* shape;
+    } cases[] = {
+        {&form.area, {150, 70}, IDC_CROSS},  // windowless
+        {&form.hint, {50, 10}, IDC_ARROW},   // a default child of the cross: the window's arrow
+        {&form.ok, {40, 13}, IDC_HAND},      // native
+        {&form.header, {300, 13}, IDC_ARROW},
+        {&form.area, {20, 80}, IDC_CROSS},
+    };
+    for (const auto& c : cases) {
+        moveMouse(screenAt(*c.on, c.at));
+        const HCURSOR expected = LoadCursorW(nullptr, c.shape);
+        EXPECT_TRUE(waitUntil(w.backend, [&] { return GetCursor() == expected; }))
+            << c.on->name() << " at " << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(UiControls, WindowlessControlsPaintParentsFirstEachClippedToItsParent) {
     Panel inner(&form.area, "inner");
     inner.setColor(0x0000C0);
@@ -337,6 +359,59 @@ TEST_F(UiControls, ScrollBoxScrollsItsRowsWithItsScrollBarAndTheWheel) {
     settle(w.backend, 100);
     EXPECT_EQ(scrollInfo().nPos, 0);
     EXPECT_EQ(buttonTop(1), 35);
+}
+
+// Rows wider than the box scroll sideways with the bar at the bottom; the rows' own colours and
+// their native buttons move with it.
+TEST_F(UiControls, ScrollBoxScrollsWideRowsSidewaysWithItsLowerBar) {
+    ScrollBox box(&form, "box");
+    box.scrollsHorizontally = true;
+    box.setBounds(10, 180, 200, 60);
+    Panel row(&box, "row");
+    row.setBounds(0, 0, 10, 40);
+    row.setAlign(Align::Top);
+    row.setColor(0x0000A0);
+    Panel right(&row, "right");  // the far end of the row: 300 to 360, and 20 beyond
+    right.setBounds(300, 10, 60, 20);
+    right.setColor(0x00A000);
+    Button button(&row, "button");
+    button.setBounds(20, 10, 40, 20);
+    settle(w.backend);
+    const HWND window = windowOf(box);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_STYLE) & WS_HSCROLL);
+    const auto scrollInfo = [&] {
+        SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(window, SB_HORZ, &si);
+        return si;
+    };
+    EXPECT_TRUE(box.horizontalBar());
+    EXPECT_FALSE(box.verticalBar()) << "40 pixels of row in the 60 less the lower bar";
+    EXPECT_EQ(row.width(), 380);
+    EXPECT_EQ(scrollInfo().nMax, 380 - 1);
+    EXPECT_EQ(scrollInfo().nPage, 200u);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.bottom, 60 - box.scrollBarWidth()) << "the bar at the bottom";
+    const auto buttonLeft = [&] {
+        RECT r{};
+        GetWindowRect(windowOf(button), &r);
+        POINT p{r.left, r.top};
+        ScreenToClient(window, &p);
+        return p.x;
+    };
+    EXPECT_EQ(buttonLeft(), 20);
+
+    SendMessageW(window, WM_HSCROLL, SB_PAGEDOWN, 0);  // a page right: the end of the row
+    EXPECT_EQ(box.scrollX(), 380 - 200);
+    EXPECT_TRUE(waitUntil(w.backend, [&] {
+        return screenPixel(screenAt(box, {150, 20})) == right.color();
+    })) << std::hex << screenPixel(screenAt(box, {150, 20}));
+    EXPECT_EQ(scrollInfo().nPos, 180);
+    EXPECT_EQ(buttonLeft(), 20 - 180);
+    SendMessageW(window, WM_HSCROLL, SB_TOP, 0);
+    EXPECT_EQ(box.scrollX(), 0);
+    EXPECT_TRUE(waitUntil(w.backend, [&] { return buttonLeft() == 20; }));
 }
 
 TEST_F(UiControls, HintsShowInATooltipOverTheirControls) {

@@ -12,6 +12,7 @@
 
 #include "ui/control.h"
 #include "ui/timer.h"
+#include "win/taskbar_rule.h"
 #include "win/ui_test_support.h"
 
 namespace veltrum::ui::win32::test {
@@ -91,6 +92,10 @@ TEST(UiFormWindow, StyleFieldsReachTheWindow) {
         EXPECT_EQ(clientSize(h), (Size{250, 120})) << c.what;
         const Rect r = windowRect(h);
         EXPECT_EQ((Point{r.left, r.top}), (Point{300, 200})) << c.what;
+        EXPECT_EQ(f.outerSize(), (Size{r.width(), r.height()})) << c.what << ": frame included";
+        // Owned by the hidden window: no taskbar button, no task-switcher entry.
+        EXPECT_EQ(GetWindow(h, GW_OWNER), w.backend.window()) << c.what;
+        EXPECT_FALSE(veltrum::test::taskbarShows(h)) << c.what;
         COLORREF key = 0;
         BYTE alpha = 0;
         DWORD flags = 0;

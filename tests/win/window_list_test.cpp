@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "picker/row_icon.h"
-#include "picker/window_table.h"
+#include "shared/row_icon.h"
+#include "shared/window_table.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window_list.h"

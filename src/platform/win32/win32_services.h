@@ -39,9 +39,24 @@ struct Win32Services {
     Win32FolderView folders;
 
     Desktop desktop() {
-        return Desktop{screens,  windows,  shell,    files,      instances, capture,
-                       hotKeys,  keyNames, printer,  clock,      displays,  versions,
-                       internet, windowList, icons,  folders};
+        return {
+            .screens = screens,
+            .windows = windows,
+            .shell = shell,
+            .files = files,
+            .instances = instances,
+            .capture = capture,
+            .hotKeys = hotKeys,
+            .keyNames = keyNames,
+            .printer = printer,
+            .clock = clock,
+            .displays = displays,
+            .versions = versions,
+            .internet = internet,
+            .windowList = windowList,
+            .icons = icons,
+            .folders = folders,
+        };
     }
 };
 

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/win32/text.h"
 #include "ui/win32/form_window.h"
@@ -35,12 +36,13 @@ private:
 // origin at its top-left corner. Native controls paint themselves, and so do their children.
 void paintChildren(GdiPainter& painter, HDC dc, const Scale& s, const Control& parent, Point origin,
                    const RECT& clip) {
-    const int scroll = parent.kind() == ControlKind::ScrollBox
-                           ? static_cast<const ScrollBox&>(parent).scrollY()
-                           : 0;
+    const auto* box = parent.kind() == ControlKind::ScrollBox
+                          ? static_cast<const ScrollBox*>(&parent)
+                          : nullptr;
+    const Point scroll{box ? box->scrollX() : 0, box ? box->scrollY() : 0};
     for (const Control* c : parent.children()) {
         if (!c->visible() || c->isNative()) continue;
-        const Point o{origin.x + c->left(), origin.y + c->top() - scroll};
+        const Point o{origin.x + c->left() - scroll.x, origin.y + c->top() - scroll.y};
         const RECT r = s.px(Rect{o.x, o.y, o.x + c->width(), o.y + c->height()});
         const RECT cut = intersect(clip, r);
         if (isEmpty(cut)) continue;
@@ -130,14 +132,24 @@ void FormWindow::mouseInHost(HWND hwnd, Control& host, UINT msg, LPARAM lp) {
     }
 }
 
+HCURSOR systemCursor(Cursor shape) {
+    // In the order of Cursor; the default has no shape of its own.
+    static const wchar_t* const shapes[] = {nullptr,   IDC_ARROW,   IDC_CROSS, IDC_HAND,
+                                            IDC_IBEAM, IDC_WAIT, IDC_SIZEALL, IDC_NO};
+    const auto i = static_cast<size_t>(shape);
+    if (i >= std::size(shapes) || !shapes[i]) return nullptr;
+    return LoadCursorW(nullptr, shapes[i]);  // a shared system cursor: never destroyed
+}
+
 bool FormWindow::setCursorInHost(HWND hwnd, Control& host) {
     POINT pt{};
     GetCursorPos(&pt);
     ScreenToClient(hwnd, &pt);
     const Scale s = scale();
     const Control* target = windowlessAt(host, {s.units(pt.x), s.units(pt.y)});
-    if (!target->handCursor()) return false;
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    HCURSOR cursor = systemCursor(target->cursor());
+    if (!cursor) return false;
+    SetCursor(cursor);
     return true;
 }
 

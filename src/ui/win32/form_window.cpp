@@ -75,8 +75,11 @@ FormWindow::~FormWindow() {
 
 HWND FormWindow::ensureWindow() {
     if (hwnd_ || dying_) return hwnd_;
+    // Owned by the backend's hidden window, as every window of the program is: an owned window
+    // gets no taskbar button and no task-switcher entry (the hidden owner is a tool window).
+    // The owner is fixed when the window is made.
     HWND h = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0,
-                             0, 0, 0, nullptr, nullptr, backend_.instance(), this);
+                             0, 0, 0, backend_.window(), nullptr, backend_.instance(), this);
     if (!h) throw std::runtime_error("Unable to create a window.");
     hwnd_ = h;
     if (const UINT dpi = GetDpiForWindow(hwnd_)) windowDpi_ = static_cast<int>(dpi);
@@ -296,8 +299,7 @@ void FormWindow::prepareLayout(Control& parent) {
     }
 }
 
-void FormWindow::applyStyle() {
-    if (!hwnd_) return;
+FormWindow::Styles FormWindow::styles() const {
     DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD ex = WS_EX_CONTROLPARENT;
     switch (form_.borderStyle) {
@@ -316,6 +318,23 @@ void FormWindow::applyStyle() {
     const bool layered = form_.transparentColor || form_.alpha;
     if (layered) ex |= WS_EX_LAYERED;
     if (form_.topMost) ex |= WS_EX_TOPMOST;
+    return {style, ex};
+}
+
+Size FormWindow::outerSize(Size client) {
+    // Before the window exists: the frame it will get on the system's DPI.
+    const int dpi = hwnd_ ? windowDpi_ : static_cast<int>(GetDpiForSystem());
+    const Scale s{form_.scaled ? dpi : USER_DEFAULT_SCREEN_DPI};
+    RECT r{0, 0, s.px(client.width), s.px(client.height)};
+    const Styles st = styles();
+    AdjustWindowRectExForDpi(&r, st.style, FALSE, st.ex, static_cast<UINT>(dpi));
+    return {s.units(r.right - r.left), s.units(r.bottom - r.top)};
+}
+
+void FormWindow::applyStyle() {
+    if (!hwnd_) return;
+    const auto [style, ex] = styles();
+    const bool layered = (ex & WS_EX_LAYERED) != 0;
     if (!styleApplied_ || style != appliedStyle_ || ex != appliedExStyle_) {
         const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) &
                               (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);

@@ -20,6 +20,8 @@ class Win32Backend;
 // Registers the window classes of forms and scroll boxes.
 void registerFormClasses(HINSTANCE instance);
 extern const wchar_t kScrollBoxClass[];
+// The system's standard cursor of a shape; nullptr for the default (the window class's arrow).
+HCURSOR systemCursor(Cursor shape);
 
 class FormWindow final : public FormPeer {
 public:
@@ -36,6 +38,7 @@ public:
     void setFocus(Control& c) override;
     void setModal(bool modal) override;
     WindowHandle windowHandle() override;
+    Size outerSize(Size client) override;
 
     // The form's window, nullptr until its first showing or a caller asks for it (ensureWindow).
     HWND hwnd() const { return hwnd_; }
@@ -78,6 +81,11 @@ private:
     void repaint(HWND h);
     void flushRepaints();
     void prepareLayout(Control& parent);
+    struct Styles {
+        DWORD style, ex;
+    };
+    // The window styles the form's fields ask for.
+    Styles styles() const;
     void applyStyle();
     void applyBounds();
     void boundsFromWindow();

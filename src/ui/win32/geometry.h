@@ -23,6 +23,7 @@ inline Point offsetIn(const Control& c, const Control& host) {
         o.y += n->top();
         const Control* p = n->parent();
         if (p && p->kind() == ControlKind::ScrollBox) {
+            o.x -= static_cast<const ScrollBox*>(p)->scrollX();
             o.y -= static_cast<const ScrollBox*>(p)->scrollY();
         }
     }

@@ -239,7 +239,8 @@ HWND NativeChildren::create(Control& c, HWND parent) {
         }
         case ControlKind::ScrollBox:
             cls = kScrollBoxClass;
-            style |= WS_VSCROLL | WS_CLIPCHILDREN;
+            style |= WS_VSCROLL | WS_CLIPCHILDREN |
+                     (static_cast<ScrollBox&>(c).scrollsHorizontally ? WS_HSCROLL : 0);
             ex = WS_EX_CONTROLPARENT;
             param = &owner_;
             break;
@@ -331,19 +332,32 @@ void NativeChildren::apply(Entry& e, Control& c, bool visible, bool enabled) {
     syncing_ = wasSyncing;
 }
 
-void NativeChildren::applyScroll(Entry& e, ScrollBox& box) {
+namespace {
+
+// One scroll bar of a box, set only when it changed (each call redraws the bar).
+void setScrollBar(HWND hwnd, int bar, int content, int view, int pos, SCROLLINFO& applied) {
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(0, box.contentHeight() - 1);
-    si.nPage = static_cast<UINT>(std::max(0, box.height()));
-    si.nPos = box.scrollY();
-    if (e.scroll.cbSize != 0 && si.nMax == e.scroll.nMax && si.nPage == e.scroll.nPage &&
-        si.nPos == e.scroll.nPos) {
+    si.nMax = std::max(0, content - 1);
+    si.nPage = static_cast<UINT>(std::max(0, view));
+    si.nPos = pos;
+    if (applied.cbSize != 0 && si.nMax == applied.nMax && si.nPage == applied.nPage &&
+        si.nPos == applied.nPos) {
         return;
     }
-    SetScrollInfo(e.hwnd, SB_VERT, &si, TRUE);
-    e.scroll = si;
+    SetScrollInfo(hwnd, bar, &si, TRUE);
+    applied = si;
+}
+
+}  // namespace
+
+void NativeChildren::applyScroll(Entry& e, ScrollBox& box) {
+    setScrollBar(e.hwnd, SB_VERT, box.contentHeight(), box.viewHeight(), box.scrollY(), e.scroll);
+    if (box.scrollsHorizontally) {
+        setScrollBar(e.hwnd, SB_HORZ, box.contentWidth(), box.viewWidth(), box.scrollX(),
+                     e.scrollX);
+    }
 }
 
 void NativeChildren::update(Control& c) {

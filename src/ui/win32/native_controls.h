@@ -70,6 +70,7 @@ private:
         int readOnly = -1;
         bool themeOff = false;
         SCROLLINFO scroll{};
+        SCROLLINFO scrollX{};
     };
 
     Entry& ensure(Control& c, const Control& host, const std::vector<const Control*>& path);

@@ -129,8 +129,9 @@ LRESULT NativeChildren::handleChild(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, W
             return result;
         }
         case WM_SETCURSOR:
-            if (reinterpret_cast<HWND>(wp) == hwnd && c->handCursor()) {
-                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            if (HCURSOR cursor = systemCursor(c->cursor());
+                cursor && reinterpret_cast<HWND>(wp) == hwnd) {
+                SetCursor(cursor);
                 return TRUE;
             }
             break;

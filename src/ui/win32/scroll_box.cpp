@@ -11,6 +11,39 @@
 
 namespace veltrum::ui::win32 {
 
+namespace {
+
+// Where a scroll bar's request (a line, a page, an end, the thumb dragged) takes the position.
+int scrolledTo(HWND hwnd, int bar, WORD request, int pos, int line, int page, int end) {
+    line = std::max(1, line);
+    page = std::max(1, page);
+    switch (request) {
+        case SB_LINEUP:  // SB_LINELEFT
+            return pos - line;
+        case SB_LINEDOWN:  // SB_LINERIGHT
+            return pos + line;
+        case SB_PAGEUP:
+            return pos - page;
+        case SB_PAGEDOWN:
+            return pos + page;
+        case SB_TOP:
+            return 0;
+        case SB_BOTTOM:
+            return end;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            // The 32-bit position: wParam carries 16 bits only.
+            SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(hwnd, bar, &si);
+            return si.nTrackPos;
+        }
+        default:
+            return pos;
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK FormWindow::scrollBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -43,42 +76,14 @@ LRESULT FormWindow::handleScrollBox(HWND hwnd, ScrollBox& box, UINT msg, WPARAM 
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_VSCROLL: {
-            int y = box.scrollY();
-            const int line = std::max(1, box.wheelStep / 2), page = std::max(1, box.height());
-            switch (LOWORD(wp)) {
-                case SB_LINEUP:
-                    y -= line;
-                    break;
-                case SB_LINEDOWN:
-                    y += line;
-                    break;
-                case SB_PAGEUP:
-                    y -= page;
-                    break;
-                case SB_PAGEDOWN:
-                    y += page;
-                    break;
-                case SB_TOP:
-                    y = 0;
-                    break;
-                case SB_BOTTOM:
-                    y = box.contentHeight();
-                    break;
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION: {
-                    // The 32-bit position: wParam carries 16 bits only.
-                    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-                    GetScrollInfo(hwnd, SB_VERT, &si);
-                    y = si.nTrackPos;
-                    break;
-                }
-                default:
-                    return 0;
-            }
-            box.scrollTo(y);
+        case WM_VSCROLL:
+            box.scrollTo(scrolledTo(hwnd, SB_VERT, LOWORD(wp), box.scrollY(), box.wheelStep / 2,
+                                    box.viewHeight(), box.contentHeight()));
             return 0;
-        }
+        case WM_HSCROLL:
+            box.scrollXTo(scrolledTo(hwnd, SB_HORZ, LOWORD(wp), box.scrollX(), box.wheelStep / 2,
+                                     box.viewWidth(), box.contentWidth()));
+            return 0;
         case WM_MOUSEWHEEL:
             box.userWheel(GET_WHEEL_DELTA_WPARAM(wp));
             return 0;

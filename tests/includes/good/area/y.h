@@ -1,2 +1,2 @@
-#include "notices/n.h"
+#include "shared/g.h"
 #include "lock/l.h"

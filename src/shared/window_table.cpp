@@ -1,4 +1,4 @@
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 
 #include <algorithm>
 #include <cctype>

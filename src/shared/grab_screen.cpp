@@ -1,4 +1,4 @@
-#include "area/grab_screen.h"
+#include "shared/grab_screen.h"
 
 #include <algorithm>
 #include <limits>

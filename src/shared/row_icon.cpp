@@ -1,8 +1,8 @@
-#include "picker/row_icon.h"
+#include "shared/row_icon.h"
 
 #include <algorithm>
 
-#include "picker/window_table.h"
+#include "shared/window_table.h"
 
 namespace veltrum {
 

@@ -1,4 +1,4 @@
-#include "picker/picker_glyphs.h"
+#include "shared/picker_glyphs.h"
 
 #include <cmath>
 

@@ -1,0 +1,2 @@
+#include "picker/v.h"
+#include "area/y.h"

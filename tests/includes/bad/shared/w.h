@@ -1,0 +1,2 @@
+#include "ui/form.h"
+#include "notices/n.h"

@@ -1,0 +1,3 @@
+#include "settings/s.h"
+#include "ui/form.h"
+#include "platform/desktop.h"
