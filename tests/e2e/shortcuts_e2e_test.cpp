@@ -145,6 +145,41 @@ TEST(ShortcutsE2E, CtrlAltITogglesTheLockFromAnotherWindowInFront) {
     EXPECT_TRUE(unlocked()) << "clip " << clipRect();
 }
 
+// A key held down repeats; the toggle must act once per press, or the lock ends in whichever
+// state the last repeat left it.
+TEST(ShortcutsE2E, AHeldToggleShortcutTogglesOncePerPress) {
+    ProgramFolder s(L"veltrum-hotkey-held");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(p.running());
+    FrontWindow front;
+    const auto key = [](WORD vk, bool up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &i, sizeof(INPUT));
+    };
+
+    key(VK_CONTROL, false);
+    key(VK_MENU, false);
+    for (int i = 0; i < 4; ++i) {
+        key('I', false);  // the keyboard's repeats
+        Sleep(40);
+    }
+    EXPECT_TRUE(locked()) << "clip " << clipRect();
+    Sleep(300);
+    EXPECT_EQ(clipRect(), kArea) << "the repeats did not toggle it back";
+
+    key('I', true);
+    Sleep(200);
+    key('I', false);
+    EXPECT_TRUE(unlocked()) << "clip " << clipRect();
+    key('I', true);
+    key(VK_MENU, true);
+    key(VK_CONTROL, true);
+}
+
 TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {
     ProgramFolder s(L"veltrum-hotkey-edit");
     RunningProgram& p = s.start();
