@@ -48,6 +48,9 @@ class TrayPeer {
 public:
     virtual ~TrayPeer() = default;
     virtual void update() = 0;  // icon, hint or visibility changed
+    // The shell shows the icon as the TrayIcon wants it: false while it refused the icon (its
+    // notification area is not ready yet at logon); update() then tries again.
+    virtual bool settled() const { return true; }
 };
 
 // Message box flags and answers (the values of the system's MB_ and ID constants).
@@ -90,6 +93,9 @@ public:
     // Queues a message that the loop (or a nested one) runs on the user-interface thread, after
     // those already waiting. Callable from any thread.
     virtual void post(std::function<void()> message) = 0;
+    // Asks the system to report the session's lock and unlock (Application::sessionLockChanged);
+    // false when it refused, as it may early at logon. Once granted, asking again does nothing.
+    virtual bool listenForSessionLock() { return true; }
 };
 
 }  // namespace veltrum::ui

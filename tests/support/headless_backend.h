@@ -71,6 +71,24 @@ public:
     // "<form> front".
     std::vector<std::string> windowOps;
 
+    // --- the shell's notification area and the session services ---
+    // While false the shell refuses every icon (its notification area is not ready at logon).
+    bool trayReady = true;
+    int trayAdds = 0;  // icons offered to the shell, refused ones included
+    // The icons the shell shows.
+    std::vector<const TrayIcon*> trayIcons;
+    // While false the system refuses to report the session's lock and unlock.
+    bool sessionServicesUp = true;
+    int sessionListenRequests = 0;
+    bool listeningForSessionLock = false;
+    bool listenForSessionLock() override {
+        ++sessionListenRequests;
+        if (sessionServicesUp) listeningForSessionLock = true;
+        return listeningForSessionLock;
+    }
+    // The timers running now.
+    int runningTimers() const;
+
     // Messages waiting for the loop: processMessages() and runUntil() run them in order.
     void post(std::function<void()> message) override { posted_.push_back(std::move(message)); }
 

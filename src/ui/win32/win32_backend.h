@@ -39,6 +39,7 @@ public:
     Size textExtent(std::string_view utf8, const Font& font) override;
     void wake() override;
     void post(std::function<void()> message) override;
+    bool listenForSessionLock() override;
 
     // The hidden top-level window that owns the timers and the tray icons and receives the
     // shell's notifications. It is top-level (not message-only) so that broadcasts such as
@@ -75,6 +76,7 @@ private:
     // Keyboard interface of the forms, then the usual translate and dispatch.
     void dispatch(MSG& msg);
     void quitReceived(const MSG& msg);
+    void eachTray(void (TrayIconPeer::*op)());
 
     HINSTANCE instance_;
     HMODULE commonControls_ = nullptr;
