@@ -39,6 +39,12 @@ public:
     virtual Size primaryScreenSize() = 0;
     // The bounding rectangle of all monitors.
     virtual Rect virtualScreen() = 0;
+    // The scale of the monitor at a desktop point (the nearest one), in dots per inch: 96 is
+    // 100 %. A system that cannot tell answers 96.
+    virtual int dpiAt(Point p) {
+        (void)p;
+        return 96;
+    }
 };
 
 // Other programs' top-level windows.

@@ -85,6 +85,8 @@ public:
                            unsigned flags) = 0;
     // The primary screen's work area in 96-DPI units, for centring forms.
     virtual Rect screenWorkArea() = 0;
+    // The same in screen pixels, for centring a form that is not scaled.
+    virtual Rect screenWorkAreaPixels() { return screenWorkArea(); }
     // The size of a one-line text in a font, in 96-DPI units, for controls sized to their
     // caption.
     virtual Size textExtent(std::string_view utf8, const Font& font) = 0;

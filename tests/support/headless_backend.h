@@ -102,9 +102,11 @@ public:
     int messageBox(Form* owner, std::string_view text, std::string_view caption,
                    unsigned flags) override;
     Rect screenWorkArea() override { return workArea; }
+    Rect screenWorkAreaPixels() override { return workAreaPixels; }
     void wake() override {}
 
     Rect workArea{0, 0, 1920, 1040};
+    Rect workAreaPixels{0, 0, 1920, 1040};  // the same at 100 %
     int64_t idleLimitMs = 60 * 60 * 1000;  // how long runUntil may wait for timers to end it
 
     // For the peers.

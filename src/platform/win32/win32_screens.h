@@ -19,6 +19,7 @@ public:
     std::optional<Rect> monitorBounds(int index) override;
     Size primaryScreenSize() override;
     Rect virtualScreen() override;
+    int dpiAt(Point p) override;
 
     // How many times ClipCursor was really called (confine and release).
     uint64_t clipCallCount() const { return clipCalls_; }

@@ -348,11 +348,16 @@ int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_vie
     return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(), flags);
 }
 
-Rect Win32Backend::screenWorkArea() {
+Rect Win32Backend::screenWorkAreaPixels() {
     RECT r{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
         r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+Rect Win32Backend::screenWorkArea() {
+    const Rect r = screenWorkAreaPixels();
     const Scale s{static_cast<int>(GetDpiForSystem())};
     return Rect{s.units(r.left), s.units(r.top), s.units(r.right), s.units(r.bottom)};
 }

@@ -36,6 +36,7 @@ public:
     int messageBox(Form* owner, std::string_view text, std::string_view caption,
                    unsigned flags) override;
     Rect screenWorkArea() override;
+    Rect screenWorkAreaPixels() override;
     Size textExtent(std::string_view utf8, const Font& font) override;
     void wake() override;
     void post(std::function<void()> message) override;
