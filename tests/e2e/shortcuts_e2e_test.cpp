@@ -19,20 +19,28 @@ constexpr int kExitItem = -1;
 constexpr wchar_t kDialogCaption[] = L"Nardeko工具";
 constexpr Rect kArea{100, 100, 500, 400};
 
+// A key going down or up, as a keyboard sends it.
+INPUT keyInput(WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return i;
+}
+
+void key(WORD vk, bool up) {
+    INPUT i = keyInput(vk, up);
+    SendInput(1, &i, sizeof(INPUT));
+}
+
 // A chord as a keyboard sends it: the keys pressed in order, released in reverse.
 void chord(std::initializer_list<WORD> keys) {
     std::vector<INPUT> in;
     for (int up = 0; up < 2; ++up) {
         std::vector<WORD> order(keys);
         if (up) std::reverse(order.begin(), order.end());
-        for (WORD vk : order) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        }
+        for (WORD vk : order) in.push_back(keyInput(vk, up != 0));
     }
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     Sleep(50);
@@ -152,14 +160,6 @@ TEST(ShortcutsE2E, AHeldToggleShortcutTogglesOncePerPress) {
     RunningProgram& p = s.start();
     ASSERT_TRUE(p.running());
     FrontWindow front;
-    const auto key = [](WORD vk, bool up) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        SendInput(1, &i, sizeof(INPUT));
-    };
 
     key(VK_CONTROL, false);
     key(VK_MENU, false);

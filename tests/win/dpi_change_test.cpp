@@ -21,18 +21,6 @@
 namespace veltrum::ui::win32::test {
 namespace {
 
-Rect windowRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-Size clientSize(HWND h) {
-    RECT r{};
-    GetClientRect(h, &r);
-    return {r.right, r.bottom};
-}
-
 // The system's notice of a new scale, with the rectangle it suggests.
 void scaleChanges(HWND h, int dpi, RECT suggested) {
     SendMessageW(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
@@ -131,7 +119,7 @@ TEST(ScaleChange, AWindowTheProgramPlacedStaysWhereItWasPutAtTheNewScalesSize) {
     EXPECT_EQ(now.left, 500) << "not the suggested place";
     EXPECT_EQ(now.top, 300);
     EXPECT_EQ(clientSize(h), (Size{400, 200})) << "the new scale's size";
-    EXPECT_EQ(f.bounds(), (Rect{250, 150, 450, 200})) << "its place and size in the new units";
+    EXPECT_EQ(f.bounds(), (Rect{250, 150, 450, 250})) << "its place and size in the new units";
     f.applyStyle();  // the window's style and bounds applied again
     settle(w.backend);
     EXPECT_EQ(windowRect(h), now) << "a later placement does not move it";

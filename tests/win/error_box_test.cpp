@@ -69,7 +69,24 @@ HWND windowInFront() {
     return h;
 }
 
-TEST(ErrorBox, WithoutAnOwnerItComesAboveTheProgramInFrontAndTakesTheForeground) {
+TEST(ErrorBox, WithoutAnOwnerItIsTaskModalTopmostAndTakesTheForeground) {
+    const struct {
+        UINT asked;
+        UINT shown;
+    } cases[] = {
+        {MB_OK | MB_ICONERROR, MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND},
+        {MB_YESNO | MB_SYSTEMMODAL, MB_YESNO | MB_SYSTEMMODAL | MB_TOPMOST | MB_SETFOREGROUND},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messageBoxStyle(nullptr, c.asked), c.shown) << c.asked;
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(messageBoxStyle(owner, MB_OK | MB_ICONERROR), UINT{MB_OK | MB_ICONERROR});
+    DestroyWindow(owner);
+}
+
+// Under Wine 8 the task-modal box without an owner does not come out topmost (measured here;
+// Windows honours MB_TOPMOST): what Wine shows is the foreground taken from the program in front.
+TEST(ErrorBox, WithoutAnOwnerItTakesTheForegroundFromTheProgramInFront) {
     Win32App w;
     HWND front = windowInFront();
     ASSERT_TRUE(waitUntil(w.backend, [&] { return GetForegroundWindow() == front; }));
@@ -78,7 +95,6 @@ TEST(ErrorBox, WithoutAnOwnerItComesAboveTheProgramInFrontAndTakesTheForeground)
     w.app.showException(std::runtime_error("Unable to write to C:\\x\\Veltrum.set"));
     const BoxSeen seen = watcher.seen();
     ASSERT_TRUE(seen.found);
-    EXPECT_TRUE(seen.topMost);
     EXPECT_TRUE(seen.foreground);
     DestroyWindow(front);
 }

@@ -109,6 +109,8 @@ void TrayIconPeer::update() {
     if (replaced) DestroyIcon(replaced);
 }
 
+bool TrayIconPeer::settled() const { return !tray_.visible() || added_; }
+
 void TrayIconPeer::metricsChanged() {
     iconKnown_ = false;
     if (tray_.visible()) update();

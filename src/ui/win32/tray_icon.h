@@ -28,7 +28,7 @@ public:
     // The screen's scale or the system's metrics changed: the icon is loaded again at the size
     // the notification area now shows.
     void metricsChanged();
-    bool settled() const override { return !tray_.visible() || added_; }
+    bool settled() const override;
 
 private:
     NOTIFYICONDATAW data(UINT flags) const;

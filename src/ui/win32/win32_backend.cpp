@@ -337,15 +337,17 @@ int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_vie
                              unsigned flags) {
     HWND ownerWindow = owner ? existingWindowOf(*owner) : nullptr;
     if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
-    if (!ownerWindow) {
-        // Without an owner the box still keeps the user from the program's other windows.
-        if ((flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
-        // A tray program has no window of its own in front: without these the box (the error
-        // box at start-up) would open behind the program the user works in, while the tray
-        // waits for it.
-        flags |= MB_TOPMOST | MB_SETFOREGROUND;
-    }
-    return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(), flags);
+    return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(),
+                       messageBoxStyle(ownerWindow, flags));
+}
+
+UINT messageBoxStyle(HWND owner, UINT flags) {
+    if (owner) return flags;
+    // Without an owner the box still keeps the user from the program's other windows.
+    if ((flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
+    // A tray program has no window of its own in front: without these the box (the error box at
+    // start-up) would open behind the program the user works in, while the tray waits for it.
+    return flags | MB_TOPMOST | MB_SETFOREGROUND;
 }
 
 Rect Win32Backend::screenWorkAreaPixels() {

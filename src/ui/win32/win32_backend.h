@@ -98,6 +98,10 @@ private:
     unsigned nextTray_ = 1;
 };
 
+// The style of a message box: one without an owner is task-modal, topmost and takes the
+// foreground.
+UINT messageBoxStyle(HWND owner, UINT flags);
+
 // The window of a form, made now when the form was never shown (it then lives as long as the
 // form).
 HWND windowOf(Form& f);
