@@ -60,6 +60,7 @@ bool Program::start() {
     engine->attachHost(*StartForm);
     // The lock steps aside while the user's session is locked.
     app_.onSessionLock = [this](bool locked) { engine->sessionLocked(locked); };
+    app_.listenForSessionLock();
     // The menu's commands that open other windows reach them once they exist: the first-run
     // notice waits in a modal loop of its own while later windows are still missing.
     StartForm->drawArea = [this]() -> std::optional<Rect> {

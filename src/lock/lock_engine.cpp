@@ -1,5 +1,7 @@
 #include "lock/lock_engine.h"
 
+#include <algorithm>
+
 #include "platform/reentry.h"
 #include "settings/settings_files.h"
 
@@ -36,7 +38,7 @@ public:
 };
 class NoUnlockButton final : public UnlockButtonView {
 public:
-    void moveButton(Point) override {}
+    void moveButton(Point, int) override {}
     void showButtonOnTop() override {}
     void hideButton() override {}
     bool buttonVisible() const override { return false; }
@@ -60,6 +62,10 @@ std::string_view lockedHintOnRefresh(int mode) { return hint(kLockedLowRow, mode
 std::string_view unlockedHint(int mode) { return hint(kUnlockedRow, mode); }
 std::string_view lockShortcutHint(int mode) { return hint(kLockShortcutRow, mode); }
 std::string_view unlockShortcutHint(int mode) { return hint(kUnlockShortcutRow, mode); }
+
+int unlockButtonReach(int dpi) {
+    return (kUnlockButtonReach * std::max(dpi, 96) + 48) / 96;
+}
 
 int LockConfiguration::selectedMode() const {
     for (int m = kModeCount - 1; m >= 0; --m) {
@@ -199,6 +205,7 @@ void LockEngine::toggle() {
         // The first confinement comes with the first tick.
         host_->setHint(lockedHint(mode));
         cfg_.locked = true;
+        cornerScaleKnown_ = false;
         host_->startTimer();
     }
 }
@@ -213,6 +220,7 @@ void LockEngine::lock() {
     // Already locked: the same hint again, and the running timer keeps its phase.
     host_->setHint(lockShortcutHint(mode));
     cfg_.locked = true;
+    cornerScaleKnown_ = false;
     host_->startTimer();
 }
 
@@ -395,13 +403,21 @@ void LockEngine::offerUnlockButton(const Rect& r) {
         }
         return;
     }
+    // The padlock and its reach follow the scale of the monitor under the corner: at 200 % a
+    // 20-pixel padlock would be too small to hit.
+    if (!cornerScaleKnown_ || scaledCorner_ != Point{r.left, r.top}) {
+        scaledCorner_ = {r.left, r.top};
+        cornerDpi_ = screens_.dpiAt(scaledCorner_);
+        cornerScaleKnown_ = true;
+    }
+    const int reach = unlockButtonReach(cornerDpi_);
     // The tick runs from its timer's message, which carries where the cursor was.
     const Point p = screens_.cursorPosAtMessage();
     // 64-bit sums: a rectangle at the edge of the 32-bit range must not wrap.
-    const bool nearCorner = int64_t{p.x} < int64_t{b.x} + kUnlockButtonReach &&
-                            int64_t{p.y} < int64_t{b.y} + kUnlockButtonReach;
+    const bool nearCorner =
+        int64_t{p.x} < int64_t{b.x} + reach && int64_t{p.y} < int64_t{b.y} + reach;
     if (nearCorner) {
-        button_->moveButton(b);
+        button_->moveButton(b, cornerDpi_);
         button_->showButtonOnTop();
         // Showing a window may let the system drop the clip: confine once more.
         holdCursor(r);

@@ -22,7 +22,10 @@ enum LockMode : int32_t {
 inline constexpr int kModeCount = 4;
 inline constexpr int kLockTickMs = 125;
 // The unlock button is offered while the cursor is within this many pixels of its corner.
+// At 100 %; it grows with the scale of the monitor the area's corner is on.
 inline constexpr int kUnlockButtonReach = 20;
+// The reach at a monitor's scale (dots per inch; 96 is 100 %).
+int unlockButtonReach(int dpi);
 
 // The tray form around the engine: its icon's hint, its timer and the message queue.
 class LockHost {
@@ -41,7 +44,8 @@ public:
 class UnlockButtonView {
 public:
     virtual ~UnlockButtonView() = default;
-    virtual void moveButton(Point topLeft) = 0;
+    // At the scale (dots per inch) of the monitor it shows on: its padlock grows with it.
+    virtual void moveButton(Point topLeft, int dpi) = 0;
     virtual void showButtonOnTop() = 0;
     virtual void hideButton() = 0;
     virtual bool buttonVisible() const = 0;
@@ -187,6 +191,10 @@ private:
     bool inTick_ = false;
     bool sessionLocked_ = false;
     bool awaitingWindow_ = false;  // the cursor was freed for a minimised target
+    // The scale at the area's corner, asked again when the corner moves or a lock starts.
+    bool cornerScaleKnown_ = false;
+    Point scaledCorner_;
+    int cornerDpi_ = 96;
 };
 
 }  // namespace veltrum

@@ -99,9 +99,8 @@ Bitmap smallPadlock() {
     return b;
 }
 
-}  // namespace
-
-Bitmap openPadlock() {
+// At 100 %.
+Bitmap drawOpenPadlock() {
     using namespace picture;
     const Color white = ui::colors::kWhite;
     Bitmap b(18, 24, white);
@@ -119,6 +118,22 @@ Bitmap openPadlock() {
     b.frame({1, 11, 17, 24}, kPadlockDark);
     b.fill({7, 14, 11, 17}, kPadlockDark);
     b.fill({8, 17, 10, 21}, kPadlockDark);
+    return b;
+}
+
+}  // namespace
+
+Bitmap openPadlock(int dpi) {
+    Bitmap small = drawOpenPadlock();
+    if (dpi <= 96) return small;
+    // Nearest neighbour: the padlock's hard edges stay hard.
+    const int w = (small.width() * dpi + 48) / 96, h = (small.height() * dpi + 48) / 96;
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            b.setPixel(x, y, small.row(y * small.height() / h)[x * small.width() / w]);
+        }
+    }
     return b;
 }
 

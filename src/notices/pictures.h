@@ -15,7 +15,8 @@ inline constexpr ui::Color kArrowRed = ui::rgb(230, 0, 0);
 }  // namespace picture
 
 // A red open padlock, 18 x 24, on white: the raised shackle's right leg stands free of the body.
-ui::Bitmap openPadlock();
+// At another scale (dots per inch; 96 is 100 %) the same drawing, each pixel grown with it.
+ui::Bitmap openPadlock(int dpi = 96);
 
 // A blue disc with a white "i", 32 x 32, on fuchsia (drawn with fuchsia transparent).
 ui::Bitmap informationSign();

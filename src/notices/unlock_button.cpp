@@ -41,12 +41,26 @@ TfClose::TfClose(LockEngine& engine) : ui::Form("fClose"), engine_(engine) {
 
 void TfClose::FormCreate() { setClientSize(kButtonSize); }
 
+// Not scaled by the toolkit (it is placed in desktop pixels), the window scales itself.
+void TfClose::scaleTo(int dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    const auto px = [dpi](int units) { return (units * dpi + 48) / 96; };
+    const Size size{px(kButtonSize.width), px(kButtonSize.height)};
+    SpeedButton1.glyph = openPadlock(dpi);
+    SpeedButton1.setBounds(0, 0, size.width, size.height);  // paints it again with its new glyph
+    setClientSize(size);
+}
+
 void TfClose::SpeedButton1Click() {
     // Shown only while a lock is on, so the toggle unlocks.
     engine_.toggle();
     close();
 }
 
-void TfClose::moveButton(Point topLeft) { setBounds(topLeft.x, topLeft.y, width(), height()); }
+void TfClose::moveButton(Point topLeft, int dpi) {
+    scaleTo(dpi);
+    setBounds(topLeft.x, topLeft.y, width(), height());
+}
 
 }  // namespace veltrum

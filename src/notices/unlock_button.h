@@ -21,7 +21,8 @@ public:
     void SpeedButton1Click();
 
     // UnlockButtonView
-    void moveButton(Point topLeft) override;
+    // The window and its padlock take the size for the monitor's scale.
+    void moveButton(Point topLeft, int dpi) override;
     // Shown, on top, only when it was hidden: the tick asks again eight times a second.
     void showButtonOnTop() override {
         if (!visible()) show();
@@ -30,7 +31,10 @@ public:
     bool buttonVisible() const override { return visible(); }
 
 private:
+    void scaleTo(int dpi);
+
     LockEngine& engine_;
+    int dpi_ = 96;
 };
 
 }  // namespace veltrum

@@ -39,6 +39,12 @@ public:
     virtual Size primaryScreenSize() = 0;
     // The bounding rectangle of all monitors.
     virtual Rect virtualScreen() = 0;
+    // The scale of the monitor at a desktop point (the nearest one), in dots per inch: 96 is
+    // 100 %. A system that cannot tell answers 96.
+    virtual int dpiAt(Point p) {
+        (void)p;
+        return 96;
+    }
 
     // The clip in force when another program set it (a game holding the cursor to its window):
     // nothing while the cursor is free or held by the clip this program set last. A platform
@@ -119,7 +125,9 @@ public:
     // The file's bytes; nothing when it is missing or cannot be read.
     virtual std::optional<std::string> read(const std::string& path) = 0;
     // Replaces the file's content so that it reaches the disk at once and a reader sees the old
-    // or the new bytes, never a mix: a temporary file beside it, then a replace. False when refused.
+    // or the new bytes, never a mix: a temporary file beside it, then a replace. A file another
+    // program holds for a moment is tried again for about half a second (held_file.h). False
+    // when refused.
     virtual bool writeAtomically(const std::string& path, std::string_view bytes) = 0;
     // Text written by older programs in the system's code page, converted to UTF-8.
     virtual std::string fromSystemCodePage(std::string_view bytes) = 0;

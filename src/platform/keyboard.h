@@ -11,6 +11,8 @@ namespace veltrum {
 inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;
+// A held combination reports once, not again with every repeat of its key.
+inline constexpr unsigned kModNoRepeat = 0x4000;
 
 // One receiver of system-wide shortcuts, with a window of its own. While a combination is
 // registered for it, a press of that combination anywhere on the desktop, whichever program has
@@ -32,6 +34,12 @@ public:
     // A receiver whose presses run onHotKey. Destroying it releases its registration and its
     // window.
     virtual std::unique_ptr<HotKeyReceiver> createReceiver(std::function<void()> onHotKey) = 0;
+    // Whether the key (a virtual-key code) is down now, whichever program has the keyboard.
+    // A system that cannot tell answers false: every report of a combination is then a press.
+    virtual bool keyDown(unsigned virtualKey) {
+        (void)virtualKey;
+        return false;
+    }
 };
 
 class KeyNames {

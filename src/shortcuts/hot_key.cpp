@@ -4,8 +4,14 @@
 
 namespace veltrum {
 
+namespace {
+
+constexpr unsigned kVirtualKeyF12 = 0x7B;
+
+}  // namespace
+
 unsigned hotKeyModifiers(TShortCut key) {
-    unsigned modifiers = 0;
+    unsigned modifiers = kModNoRepeat;
     if (key & kShortcutShift) modifiers |= kModShift;
     if (key & kShortcutCtrl) modifiers |= kModControl;
     if (key & kShortcutAlt) modifiers |= kModAlt;
@@ -13,7 +19,13 @@ unsigned hotKeyModifiers(TShortCut key) {
 }
 
 TfisHotKey::TfisHotKey(HotKeys& hotKeys, std::string name)
-    : name_(std::move(name)), receiver_(hotKeys.createReceiver([this] { hotKeyPressed(); })) {}
+    : hotKeys_(hotKeys),
+      name_(std::move(name)),
+      receiver_(hotKeys.createReceiver([this] { hotKeyPressed(); })) {
+    keyUpPoll_.onTimer = [this] {
+        if (!hotKeys_.keyDown(key_ & 0xFFu)) forgetHeldKey();
+    };
+}
 
 TfisHotKey::~TfisHotKey() { UnregisterKey(); }
 
@@ -40,16 +52,35 @@ void TfisHotKey::setKey(TShortCut key) {
 void TfisHotKey::RegisterKey() {
     if (registered_) return;
     // Only the low 8 bits of the key part name the key to the system.
-    registered_ = receiver_->registerHotKey(hotKeyModifiers(key_), key_ & 0xFFu);
+    const unsigned virtualKey = key_ & 0xFFu;
+    const unsigned modifiers = hotKeyModifiers(key_);
+    // Windows reserves F12 for a debugger, resident or not: it is refused like a taken one.
+    if (virtualKey == kVirtualKeyF12 && modifiers == kModNoRepeat) {
+        registered_ = false;
+        return;
+    }
+    registered_ = receiver_->registerHotKey(modifiers, virtualKey);
 }
 
 void TfisHotKey::UnregisterKey() {
+    forgetHeldKey();
     if (!registered_) return;
     receiver_->unregisterHotKey();
     registered_ = false;
 }
 
+void TfisHotKey::forgetHeldKey() {
+    keyHeld_ = false;
+    keyUpPoll_.setEnabled(false);
+}
+
 void TfisHotKey::hotKeyPressed() {
+    // The same combination again before its key was let go: the key's repeat, not a press.
+    if (keyHeld_) return;
+    if (hotKeys_.keyDown(key_ & 0xFFu)) {
+        keyHeld_ = true;
+        keyUpPoll_.setEnabled(true);
+    }
     if (!OnHotKey) return;
     ui::app().handle([this] { OnHotKey(*this); });
 }

@@ -8,6 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "shortcuts/shortcut.h"
+#include "ui/timer.h"
 
 namespace veltrum {
 
@@ -39,20 +40,32 @@ public:
     // Runs through the application's event dispatch: an exception goes to the error box.
     std::function<void(TfisHotKey& sender)> OnHotKey;
 
+    // Registers with the system's no-repeat flag. F12 alone is never registered: Windows keeps
+    // it for debuggers.
     void RegisterKey();
     void UnregisterKey();
 
+    // How often a held key is looked at until it is seen up.
+    static constexpr int kKeyUpPollMs = 50;
+
 private:
     void hotKeyPressed();
+    void forgetHeldKey();
 
+    HotKeys& hotKeys_;
     std::string name_;
     bool enabled_ = true;
     bool registered_ = false;
     TShortCut key_ = 0;
     std::unique_ptr<HotKeyReceiver> receiver_;
+    // Set from a press until its key is seen up: a report meanwhile is the key's repeat (a
+    // system that ignores the no-repeat flag, as Wine does, reports every repeat). The timer
+    // runs only while a key is held.
+    bool keyHeld_ = false;
+    ui::Timer keyUpPoll_{kKeyUpPollMs, false};
 };
 
-// The system's modifier flags for a shortcut's Shift, Ctrl and Alt bits.
+// The system's modifier flags for a shortcut's Shift, Ctrl and Alt bits, with the no-repeat flag.
 unsigned hotKeyModifiers(TShortCut key);
 
 }  // namespace veltrum

@@ -48,6 +48,15 @@ void Application::sessionLockChanged(bool locked) {
     if (onSessionLock) handle([&] { onSessionLock(locked); });
 }
 
+void Application::listenForSessionLock() {
+    const bool granted = backend_.listenForSessionLock();
+    if (!granted && !sessionRetry_) {
+        sessionRetry_ = std::make_unique<Timer>(kSessionRetryMs, false);
+        sessionRetry_->onTimer = [this] { listenForSessionLock(); };
+    }
+    if (sessionRetry_) sessionRetry_->setEnabled(!granted);
+}
+
 int Application::messageBox(Form* owner, std::string_view text, std::string_view caption,
                             unsigned flags) {
     return backend_.messageBox(owner, text, caption.empty() ? std::string_view(title) : caption,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/timer.h"
 
 namespace veltrum::ui {
 
@@ -49,6 +50,10 @@ public:
     // The user's session was locked (true) or unlocked (false): runs onSessionLock.
     void sessionLockChanged(bool locked);
     std::function<void(bool locked)> onSessionLock;
+    // Asks the system for the session's lock and unlock; while it refuses (early at logon), asks
+    // again every kSessionRetryMs until it grants.
+    void listenForSessionLock();
+    static constexpr int kSessionRetryMs = 1000;
 
     // Runs an event handler: an exception that escapes it is shown by the error box and the
     // program goes on.
@@ -64,6 +69,7 @@ private:
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
     bool terminated_ = false;
+    std::unique_ptr<Timer> sessionRetry_;  // made at the first refusal
 };
 
 // The application: the Application object created last that still lives.

@@ -51,6 +51,9 @@ class TrayPeer {
 public:
     virtual ~TrayPeer() = default;
     virtual void update() = 0;  // icon, hint or visibility changed
+    // The shell shows the icon as the TrayIcon wants it: false while it refused the icon (its
+    // notification area is not ready yet at logon); update() then tries again.
+    virtual bool settled() const { return true; }
 };
 
 // Message box flags and answers (the values of the system's MB_ and ID constants).
@@ -85,6 +88,8 @@ public:
                            unsigned flags) = 0;
     // The primary screen's work area in 96-DPI units, for centring forms.
     virtual Rect screenWorkArea() = 0;
+    // The same in screen pixels, for centring a form that is not scaled.
+    virtual Rect screenWorkAreaPixels() { return screenWorkArea(); }
     // The size of a one-line text in a font, in 96-DPI units, for controls sized to their
     // caption.
     virtual Size textExtent(std::string_view utf8, const Font& font) = 0;
@@ -93,6 +98,9 @@ public:
     // Queues a message that the loop (or a nested one) runs on the user-interface thread, after
     // those already waiting. Callable from any thread.
     virtual void post(std::function<void()> message) = 0;
+    // Asks the system to report the session's lock and unlock (Application::sessionLockChanged);
+    // false when it refused, as it may early at logon. Once granted, asking again does nothing.
+    virtual bool listenForSessionLock() { return true; }
 };
 
 }  // namespace veltrum::ui

@@ -56,7 +56,9 @@ void Form::show() {
         return;
     }
     if (position == FormPosition::ScreenCenter && !placed_) {
-        const Rect work = app_.backend().screenWorkArea();
+        // In the units of the form's own size: pixels for a form that is not scaled.
+        Backend& backend = app_.backend();
+        const Rect work = scaled ? backend.screenWorkArea() : backend.screenWorkAreaPixels();
         const int x = work.left + (work.width() - width()) / 2;
         const int y = work.top + (work.height() - height()) / 2;
         setBounds({x, y, x + width(), y + height()});

@@ -5,12 +5,16 @@
 
 namespace veltrum::ui {
 
-TrayIcon::TrayIcon() : peer_(app().backend().createTrayPeer(*this)) {}
+TrayIcon::TrayIcon() : peer_(app().backend().createTrayPeer(*this)) {
+    retry_.onTimer = [this] { update(); };
+}
 
 TrayIcon::~TrayIcon() = default;
 
 void TrayIcon::update() {
-    if (peer_) peer_->update();
+    if (!peer_) return;
+    peer_->update();
+    retry_.setEnabled(!peer_->settled());
 }
 
 void TrayIcon::setIcon(int resourceId) {

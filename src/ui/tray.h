@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/bitmap.h"
+#include "ui/timer.h"
 #include "ui/types.h"
 
 namespace veltrum::ui {
@@ -42,6 +43,9 @@ public:
     void userClick();
     void userContextMenu(Point screen);
 
+    // How often an icon the shell refused is offered again.
+    static constexpr int kRetryMs = 1000;
+
 private:
     void update();
 
@@ -51,6 +55,9 @@ private:
     bool visible_ = false;
     bool ignoreMouse_ = false;
     std::unique_ptr<TrayPeer> peer_;
+    // Runs only while the shell refuses the icon: at logon the notification area may not be
+    // ready, and its "TaskbarCreated" may never come.
+    Timer retry_{kRetryMs, false};
 };
 
 }  // namespace veltrum::ui

@@ -17,20 +17,28 @@ namespace {
 constexpr wchar_t kDialogCaption[] = L"Nardeko工具";
 constexpr Rect kArea{100, 100, 500, 400};
 
+// A key going down or up, as a keyboard sends it.
+INPUT keyInput(WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return i;
+}
+
+void key(WORD vk, bool up) {
+    INPUT i = keyInput(vk, up);
+    SendInput(1, &i, sizeof(INPUT));
+}
+
 // A chord as a keyboard sends it: the keys pressed in order, released in reverse.
 void chord(std::initializer_list<WORD> keys) {
     std::vector<INPUT> in;
     for (int up = 0; up < 2; ++up) {
         std::vector<WORD> order(keys);
         if (up) std::reverse(order.begin(), order.end());
-        for (WORD vk : order) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        }
+        for (WORD vk : order) in.push_back(keyInput(vk, up != 0));
     }
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     Sleep(50);
@@ -141,6 +149,33 @@ TEST(ShortcutsE2E, CtrlAltITogglesTheLockFromAnotherWindowInFront) {
     EXPECT_EQ(GetForegroundWindow(), front.hwnd) << "the window in front keeps the keyboard";
     chord({VK_CONTROL, VK_MENU, 'I'});
     EXPECT_TRUE(unlocked()) << "clip " << clipRect();
+}
+
+// A key held down repeats; the toggle must act once per press, or the lock ends in whichever
+// state the last repeat left it.
+TEST(ShortcutsE2E, AHeldToggleShortcutTogglesOncePerPress) {
+    ProgramFolder s(L"veltrum-hotkey-held");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(p.running());
+    FrontWindow front;
+
+    key(VK_CONTROL, false);
+    key(VK_MENU, false);
+    for (int i = 0; i < 4; ++i) {
+        key('I', false);  // the keyboard's repeats
+        Sleep(40);
+    }
+    EXPECT_TRUE(locked()) << "clip " << clipRect();
+    Sleep(300);
+    EXPECT_EQ(clipRect(), kArea) << "the repeats did not toggle it back";
+
+    key('I', true);
+    Sleep(200);
+    key('I', false);
+    EXPECT_TRUE(unlocked()) << "clip " << clipRect();
+    key('I', true);
+    key(VK_MENU, true);
+    key(VK_CONTROL, true);
 }
 
 TEST(ShortcutsE2E, AShortcutChangedInTheDialogWorksAtOnceAndAfterARestart) {

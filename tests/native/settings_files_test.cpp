@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/memory_files.h"
 
@@ -181,6 +182,50 @@ TEST(SettingsFiles, RefusedWritesNameTheFullFileName) {
         }
         EXPECT_EQ(files.files[c.path], "[Options]\nkeep=1\n");
     }
+}
+
+// A virus scanner, the indexer or a sync client holding the file for a moment: the write is
+// tried again over about half a second, and only a file held longer is refused.
+TEST(SettingsFiles, AFileHeldForAMomentIsWrittenOnceLetGoAndAFileHeldLongerIsRefusedIntact) {
+    const std::string before = "[Xy]\r\nx1=0\r\n";
+    const struct {
+        int refusals;  // write attempts refused as held
+        bool written;
+        std::vector<int> waitsMs;
+    } cases[] = {
+        {0, true, {}},
+        {1, true, {50}},
+        {4, true, {50, 100, 150, 200}},
+        {5, false, {50, 100, 150, 200}},
+        {MemoryFiles::kHeldForEver, false, {50, 100, 150, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        MemoryFiles files;
+        files.files[kCfg] = before;
+        files.held[kCfg] = c.refusals;
+        bool refused = false;
+        try {
+            CfgFile(files, kDir).writeXy({1, 2, 3, 4});
+        } catch (const SettingsWriteError& e) {
+            refused = true;
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + kCfg);
+        }
+        EXPECT_EQ(refused, !c.written);
+        EXPECT_EQ(files.waitsMs, c.waitsMs);
+        if (c.written) {
+            EXPECT_NE(files.files[kCfg].find("x2=3"), std::string::npos) << files.files[kCfg];
+        } else {
+            EXPECT_EQ(files.files[kCfg], before);
+        }
+    }
+
+    // A refusal for good (a read-only file) is not waited for.
+    MemoryFiles files;
+    files.files[kCfg] = before;
+    files.readOnly.insert(kCfg);
+    EXPECT_THROW(CfgFile(files, kDir).writeXy({1, 2, 3, 4}), SettingsWriteError);
+    EXPECT_TRUE(files.waitsMs.empty());
 }
 
 }  // namespace

@@ -119,15 +119,15 @@ TEST_F(HotKeyComponent, WriteRules) {
         bool registered;
         std::set<Combination> held;
     } steps[] = {
-        {"set up: key 0 goes to the system like any other",
+        {"set up: key 0 goes to the system like any other, without repeats",
          [&] { k.loaded(); },
-         {{1, false, {0, 0}, true}},
+         {{1, false, {0, 0}, true, true}},
          true,
          {{0, 0}}},
         {"the same key: nothing", [&] { k.setKey(0); }, {}, true, {{0, 0}}},
         {"a new key: release, then register",
          [&] { k.setKey(0xC049); },
-         {{1, true, {}, false}, {1, false, {3, 0x49}, true}},
+         {{1, true, {}, false}, {1, false, {3, 0x49}, true, true}},
          true,
          {{3, 0x49}}},
         {"enabled again while registered: nothing",
@@ -143,12 +143,12 @@ TEST_F(HotKeyComponent, WriteRules) {
          {}},
         {"enabled: the stored key registers",
          [&] { k.setEnabled(true); },
-         {{1, false, {6, 0x7B}, true}},
+         {{1, false, {6, 0x7B}, true, true}},
          true,
          {{6, 0x7B}}},
         {"bits 8 to 12 are not passed on",
          [&] { k.setKey(0x8141); },
-         {{1, true, {}, false}, {1, false, {1, 0x41}, true}},
+         {{1, true, {}, false}, {1, false, {1, 0x41}, true, true}},
          true,
          {{1, 0x41}}},
     };
@@ -218,7 +218,7 @@ TEST_F(HotKeyComponent, ACombinationAnotherProgramHoldsStaysUnregistered) {
     k.OnHotKey = [&](TfisHotKey&) { ++raised; };
     k.setKey(0xC049);
     EXPECT_FALSE(k.registered());
-    EXPECT_EQ(newCalls(), (std::vector<Call>{{1, false, {3, 0x49}, false}}))
+    EXPECT_EQ(newCalls(), (std::vector<Call>{{1, false, {3, 0x49}, false, true}}))
         << "refused, and nothing to release";
     EXPECT_FALSE(hotKeys.press({3, 0x49}));
     EXPECT_EQ(raised, 0);
@@ -235,6 +235,68 @@ TEST_F(HotKeyComponent, DestructionReleases) {
     EXPECT_TRUE(hotKeys.held().empty());
     EXPECT_EQ(hotKeys.receivers(), 0);
     EXPECT_EQ(hotKeys.calls().back(), (Call{1, true, {}, false}));
+}
+
+TEST_F(HotKeyComponent, F12AloneIsRefusedWithoutAskingTheSystem) {
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    const struct {
+        TShortCut key;
+        bool registered;
+    } cases[] = {
+        {0x007B, false},  // F12: Windows keeps it for debuggers
+        {0x017B, false},  // F12 too: bits 8 to 12 are not passed on
+        {0x207B, true},   // Shift+F12
+        {0x407B, true},   // Ctrl+F12
+        {0x007A, true},   // F11
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        newCalls();
+        k.setKey(c.key);
+        EXPECT_EQ(k.registered(), c.registered);
+        bool asked = false;
+        for (const Call& call : newCalls()) asked = asked || !call.release;
+        EXPECT_EQ(asked, c.registered) << "the system is asked only for what it may give";
+    }
+}
+
+// The system reports a held combination once; a system that ignores the no-repeat flag (Wine)
+// reports it with every repeat of its key, which must not toggle the lock back and forth.
+TEST_F(HotKeyComponent, AHeldCombinationRaisesOnHotKeyOnceUntilItsKeyIsLetGo) {
+    TfisHotKey k(hotKeys, "fisHotKey1");
+    int raised = 0;
+    k.OnHotKey = [&](TfisHotKey&) { ++raised; };
+    k.setKey(0xC049);
+    const auto timersRunning = [&] { return headless.backend.runningTimers(); };
+    EXPECT_EQ(timersRunning(), 0) << "nothing runs while no key is held";
+
+    ASSERT_TRUE(hotKeys.hold({3, 0x49}));
+    for (int i = 0; i < 3; ++i) {
+        hotKeys.repeat({3, 0x49});
+        headless.backend.advance(30);
+    }
+    EXPECT_EQ(raised, 1);
+
+    hotKeys.letGo(0x49);
+    headless.backend.advance(TfisHotKey::kKeyUpPollMs);
+    EXPECT_EQ(timersRunning(), 0) << "the key was seen up";
+    ASSERT_TRUE(hotKeys.hold({3, 0x49}));
+    EXPECT_EQ(raised, 2) << "pressed again";
+    hotKeys.letGo(0x49);
+    headless.backend.advance(TfisHotKey::kKeyUpPollMs);
+
+    // A press whose key is up by the time it is handled: every next one is a press too.
+    hotKeys.press({3, 0x49});
+    hotKeys.press({3, 0x49});
+    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(timersRunning(), 0);
+
+    // A new key forgets the held one.
+    hotKeys.hold({3, 0x49});
+    k.setKey(0xC04A);
+    EXPECT_EQ(timersRunning(), 0);
+    hotKeys.hold({3, 0x4A});
+    EXPECT_EQ(raised, 6);
 }
 
 }  // namespace

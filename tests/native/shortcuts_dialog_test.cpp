@@ -421,5 +421,22 @@ TEST_F(ShortcutsDialog, ARefusedSaveIsShownAndTheDialogStillCloses) {
     EXPECT_TRUE(desk.hotKeys.press(kCtrlAltK));
 }
 
+TEST_F(ShortcutsDialog, F12AloneShowsTheTakenNoteAndNoMenuText) {
+    start();
+    openDialog([](TFHOT& d) {
+        d.HotKey1.userSetHotKey(0x007B);  // F12
+        d.HotKey2.userSetHotKey(0x207B);  // Shift+F12
+        click(d.xig1);
+    });
+    EXPECT_FALSE(shortcuts().fisHotKey1.registered());
+    EXPECT_EQ(menuTexts(), (std::pair<std::string, std::string>{"", "Shift+F12"}));
+    EXPECT_FALSE(desk.hotKeys.press({0, 0x7B}));
+    openDialog([this](TFHOT& d) {
+        d.userActivate();
+        EXPECT_EQ(notes(), (std::vector<bool>{true, false, false, false}));
+        click(d.XiButton4);
+    });
+}
+
 }  // namespace
 }  // namespace veltrum::test

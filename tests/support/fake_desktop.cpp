@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace veltrum::test {
 
@@ -56,6 +57,27 @@ void FakeDesktop::releaseCursor() {
 Point FakeDesktop::cursorPos() {
     ++cursorReads;
     return cursor_;
+}
+
+int FakeDesktop::dpiAt(Point p) {
+    ++dpiReads;
+    // The monitor holding the point, else the nearest one (by the distance to its edges).
+    int best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (int i = 0; i < static_cast<int>(monitors_.size()); ++i) {
+        const Rect& m = monitors_[static_cast<size_t>(i)];
+        const auto outside = [](int v, int low, int high) -> int64_t {
+            if (v < low) return int64_t{low} - v;
+            return v >= high ? int64_t{v} - high + 1 : 0;
+        };
+        const int64_t dx = outside(p.x, m.left, m.right), dy = outside(p.y, m.top, m.bottom);
+        if (dx + dy < bestDistance) {
+            bestDistance = dx + dy;
+            best = i;
+        }
+    }
+    auto it = monitorDpi.find(best);
+    return it == monitorDpi.end() ? 96 : it->second;
 }
 
 std::optional<Rect> FakeDesktop::monitorBounds(int index) {

@@ -62,6 +62,7 @@ public:
     Size primaryScreenSize() override;
     Rect virtualScreen() override;
     std::optional<Rect> otherProgramsClip() override;
+    int dpiAt(Point p) override;
 
     // TopWindows
     std::optional<Rect> windowRect(WindowHandle w) override;
@@ -138,6 +139,10 @@ public:
     // How often the program asked for a monitor's bounds and for a window's rectangle.
     int monitorReads = 0;
     int windowRectReads = 0;
+    // Each monitor's scale by its index in the system's order (96 where not given), and how
+    // often the program asked for a scale.
+    std::map<int, int> monitorDpi;
+    int dpiReads = 0;
 
     // The current user's Run key: values by name; the key itself may be missing.
     bool runKeyExists = true;

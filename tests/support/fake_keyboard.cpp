@@ -9,7 +9,8 @@ std::ostream& operator<<(std::ostream& os, const Combination& c) {
 std::ostream& operator<<(std::ostream& os, const FakeHotKeys::Call& c) {
     os << "receiver " << c.receiver;
     if (c.release) return os << " release";
-    return os << " register " << c.combination << (c.granted ? " granted" : " refused");
+    return os << " register " << c.combination << (c.granted ? " granted" : " refused")
+              << (c.noRepeat ? " no-repeat" : "");
 }
 
 class FakeHotKeys::Receiver final : public HotKeyReceiver {
@@ -22,14 +23,14 @@ public:
     ~Receiver() override { desk_->receivers.erase(number_); }
 
     bool registerHotKey(unsigned modifiers, unsigned virtualKey) override {
-        const Combination c{modifiers, virtualKey};
+        const Combination c{modifiers & ~kModNoRepeat, virtualKey};
         // Identifier 0 of this window is taken while it holds a registration.
         bool granted = !held && desk_->heldElsewhere.count(c) == 0;
         for (const auto& [n, r] : desk_->receivers) {
             if (r->held == c) granted = false;
         }
         if (granted) held = c;
-        desk_->calls.push_back({number_, false, c, granted});
+        desk_->calls.push_back({number_, false, c, granted, (modifiers & kModNoRepeat) != 0});
         return granted;
     }
     void unregisterHotKey() override {
@@ -60,6 +61,11 @@ bool FakeHotKeys::press(Combination c) {
         }
     }
     return false;
+}
+
+bool FakeHotKeys::hold(Combination c) {
+    desk_->keysDown.insert(c.key);
+    return press(c);
 }
 
 std::set<Combination> FakeHotKeys::held() const {

@@ -16,7 +16,7 @@
 
 namespace veltrum::test {
 
-// A combination: the system's modifier flags and the virtual key.
+// A combination: the system's modifier flags (without the no-repeat flag) and the virtual key.
 struct Combination {
     unsigned modifiers = 0;
     unsigned key = 0;
@@ -31,6 +31,7 @@ public:
     FakeHotKeys();
 
     std::unique_ptr<HotKeyReceiver> createReceiver(std::function<void()> onHotKey) override;
+    bool keyDown(unsigned virtualKey) override { return desk_->keysDown.count(virtualKey) != 0; }
 
     // --- the test's side ---
     // Combinations another program holds: registering them is refused.
@@ -38,6 +39,12 @@ public:
     // The user presses a combination anywhere on the desktop: the receiver holding it runs its
     // handler. False when no receiver of the program holds it.
     bool press(Combination c);
+    // The user holds the combination down: its key stays down, and the system reports it once,
+    // or (ignoring the no-repeat flag, as Wine does) again with every repeat of the key.
+    bool hold(Combination c);
+    bool repeat(Combination c) { return press(c); }
+    // The user lets go of a key.
+    void letGo(unsigned virtualKey) { desk_->keysDown.erase(virtualKey); }
     // The combinations the program holds now, and the number of receivers alive.
     std::set<Combination> held() const;
     int receivers() const { return static_cast<int>(desk_->receivers.size()); }
@@ -48,6 +55,7 @@ public:
         bool release = false;
         Combination combination;  // a registration's
         bool granted = false;
+        bool noRepeat = false;  // registered with the no-repeat flag
         friend bool operator==(const Call&, const Call&) = default;
     };
     std::vector<Call>& calls() { return desk_->calls; }
@@ -59,6 +67,7 @@ private:
         std::vector<Call> calls;
         std::map<int, Receiver*> receivers;
         int nextReceiver = 1;
+        std::set<unsigned> keysDown;
     };
     std::shared_ptr<Desk> desk_;
 };

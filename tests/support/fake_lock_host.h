@@ -44,7 +44,10 @@ public:
 
 class FakeUnlockButton : public UnlockButtonView {
 public:
-    void moveButton(Point topLeft) override { pos = topLeft; }
+    void moveButton(Point topLeft, int scale) override {
+        pos = topLeft;
+        dpi = scale;
+    }
     void showButtonOnTop() override {
         visible = true;
         ++shows;
@@ -53,6 +56,7 @@ public:
     bool buttonVisible() const override { return visible; }
 
     Point pos{-1000, -1000};
+    int dpi = 0;
     bool visible = false;
     int shows = 0;
 };

@@ -85,7 +85,31 @@ private:
 
 class HeadlessTrayPeer final : public TrayPeer {
 public:
-    void update() override {}
+    HeadlessTrayPeer(HeadlessBackend& backend, TrayIcon& tray) : backend_(backend), tray_(tray) {}
+    ~HeadlessTrayPeer() override { remove(); }
+    void update() override {
+        if (!tray_.visible()) {
+            remove();
+            return;
+        }
+        if (shown()) return;
+        ++backend_.trayAdds;
+        if (backend_.trayReady) backend_.trayIcons.push_back(&tray_);
+    }
+    bool settled() const override { return tray_.visible() == shown(); }
+
+private:
+    bool shown() const {
+        const auto& icons = backend_.trayIcons;
+        return std::find(icons.begin(), icons.end(), &tray_) != icons.end();
+    }
+    void remove() {
+        auto& icons = backend_.trayIcons;
+        icons.erase(std::remove(icons.begin(), icons.end(), &tray_), icons.end());
+    }
+
+    HeadlessBackend& backend_;
+    TrayIcon& tray_;
 };
 
 }  // namespace
@@ -111,8 +135,13 @@ std::unique_ptr<TimerPeer> HeadlessBackend::createTimerPeer(Timer& t) {
     return std::make_unique<HeadlessTimerPeer>(*this, t);
 }
 
-std::unique_ptr<TrayPeer> HeadlessBackend::createTrayPeer(TrayIcon&) {
-    return std::make_unique<HeadlessTrayPeer>();
+std::unique_ptr<TrayPeer> HeadlessBackend::createTrayPeer(TrayIcon& t) {
+    return std::make_unique<HeadlessTrayPeer>(*this, t);
+}
+
+int HeadlessBackend::runningTimers() const {
+    return static_cast<int>(
+        std::count_if(timers.begin(), timers.end(), [](const TimerEntry& e) { return e.running; }));
 }
 
 HeadlessBackend::TimerEntry* HeadlessBackend::nextDue(int64_t limit) {

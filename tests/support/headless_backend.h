@@ -71,6 +71,24 @@ public:
     // "<form> front".
     std::vector<std::string> windowOps;
 
+    // --- the shell's notification area and the session services ---
+    // While false the shell refuses every icon (its notification area is not ready at logon).
+    bool trayReady = true;
+    int trayAdds = 0;  // icons offered to the shell, refused ones included
+    // The icons the shell shows.
+    std::vector<const TrayIcon*> trayIcons;
+    // While false the system refuses to report the session's lock and unlock.
+    bool sessionServicesUp = true;
+    int sessionListenRequests = 0;
+    bool listeningForSessionLock = false;
+    bool listenForSessionLock() override {
+        ++sessionListenRequests;
+        if (sessionServicesUp) listeningForSessionLock = true;
+        return listeningForSessionLock;
+    }
+    // The timers running now.
+    int runningTimers() const;
+
     // Messages waiting for the loop: processMessages() and runUntil() run them in order.
     void post(std::function<void()> message) override { posted_.push_back(std::move(message)); }
 
@@ -84,6 +102,7 @@ public:
     int messageBox(Form* owner, std::string_view text, std::string_view caption,
                    unsigned flags) override;
     Rect screenWorkArea() override { return workArea; }
+    Rect screenWorkAreaPixels() override { return workAreaPixels; }
     void wake() override {}
 
     Rect workArea{0, 0, 1920, 1040};
@@ -92,6 +111,7 @@ public:
     std::map<BorderStyle, Rect> frames{{BorderStyle::None, {0, 0, 0, 0}},
                                        {BorderStyle::Dialog, {3, 26, 3, 3}},
                                        {BorderStyle::Sizeable, {8, 31, 8, 8}}};
+    Rect workAreaPixels{0, 0, 1920, 1040};  // the same at 100 %
     int64_t idleLimitMs = 60 * 60 * 1000;  // how long runUntil may wait for timers to end it
 
     // For the peers.

@@ -1,5 +1,7 @@
 #include "support/memory_files.h"
 
+#include "platform/held_file.h"
+
 namespace veltrum::test {
 
 std::optional<std::string> MemoryFiles::read(const std::string& path) {
@@ -23,10 +25,19 @@ bool MemoryFiles::makeFolder(const std::string& dir) {
 }
 
 bool MemoryFiles::writeAtomically(const std::string& path, std::string_view bytes) {
-    if (readOnly.count(path) || readOnlyFolders.count(folderOf(path))) return false;
-    files[path] = std::string(bytes);
-    writes.push_back(path);
-    return true;
+    const auto attempt = [&] {
+        if (readOnly.count(path) || readOnlyFolders.count(folderOf(path))) {
+            return WriteAttempt::Refused;
+        }
+        if (auto it = held.find(path); it != held.end() && it->second != 0) {
+            if (it->second > 0) --it->second;
+            return WriteAttempt::Held;
+        }
+        files[path] = std::string(bytes);
+        writes.push_back(path);
+        return WriteAttempt::Written;
+    };
+    return writeRetryingWhileHeld(attempt, [this](int ms) { waitsMs.push_back(ms); });
 }
 
 std::string MemoryFiles::fromSystemCodePage(std::string_view bytes) {

@@ -29,6 +29,11 @@ public:
     std::set<std::string> readOnly;            // writes to these are refused
     std::set<std::string> unreadable;          // there, but reads fail (locked, denied)
     std::vector<std::string> writes;           // full names, in the order written
+    // Files another program holds: this many next write attempts are refused with a sharing
+    // error (kHeldForEver: every one). A write tries again as the system's does.
+    std::map<std::string, int> held;
+    static constexpr int kHeldForEver = -1;
+    std::vector<int> waitsMs;  // the waits between tries, in order
     // Folders (with their trailing separator) where nothing can be written or made.
     std::set<std::string> readOnlyFolders;
     std::set<std::string> madeFolders;

@@ -48,6 +48,34 @@ TEST(HotKeysWin, AChordRaisesOnHotKeyOnTheUserInterfaceThread) {
     EXPECT_TRUE(waitUntil(app.backend, [&] { return raised == 2; })) << raised;
 }
 
+// Wine reports every repeat of a held combination, the no-repeat flag or not (Windows reports
+// it once): the component tells a repeat from a press by the key's state.
+TEST(HotKeysWin, AHeldChordRaisesOnHotKeyOnceUntilItsKeyIsLetGo) {
+    Win32App app;
+    Win32HotKeys hotKeys;
+    TfisHotKey key(hotKeys, "fisHotKey1");
+    int raised = 0;
+    key.OnHotKey = [&](TfisHotKey&) { ++raised; };
+    key.setKey(kCtrlAltI);
+    ASSERT_TRUE(key.registered());
+    using ui::win32::test::sendKey;
+
+    sendKey(VK_CONTROL, false);
+    sendKey(VK_MENU, false);
+    for (int i = 0; i < 4; ++i) sendKey('I', false);  // the keyboard's repeats
+    EXPECT_TRUE(waitUntil(app.backend, [&] { return raised == 1; })) << raised;
+    ui::win32::test::settle(app.backend, 300);
+    EXPECT_EQ(raised, 1) << "the repeats are not presses";
+
+    sendKey('I', true);
+    ui::win32::test::settle(app.backend, 200);
+    sendKey('I', false);
+    EXPECT_TRUE(waitUntil(app.backend, [&] { return raised == 2; })) << raised;
+    sendKey('I', true);
+    sendKey(VK_MENU, true);
+    sendKey(VK_CONTROL, true);
+}
+
 TEST(HotKeysWin, ACombinationHeldElsewhereIsRefusedUntilItIsFree) {
     Win32App app;
     // Someone else's window holds Ctrl+Alt+I.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
@@ -420,6 +421,37 @@ TEST_F(FilesTest, AReadOnlyFileIsRefusedAndKept) {
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(files.writeAtomically(utf8(file), "new"));
     EXPECT_EQ(onDisk(file), "old");
+    EXPECT_EQ(folder(), std::set<std::wstring>{L"Veltrum.set"});
+}
+
+// Another program (a virus scanner, the indexer) holds the file open without letting it be
+// replaced: a hold of a moment is waited for, a hold that lasts refuses the write and the file
+// keeps its bytes.
+TEST_F(FilesTest, AFileHeldByAnotherProgramIsWrittenOnceLetGoAndKeptWhileHeld) {
+    const fs::path file = dir_ / L"Veltrum.set";
+    std::ofstream(file, std::ios::binary) << "old";
+    const auto holdOpen = [&] {
+        return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+
+    HANDLE held = holdOpen();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(files.writeAtomically(utf8(file), "new"));
+    CloseHandle(held);
+    EXPECT_EQ(onDisk(file), "old");
+    EXPECT_EQ(folder(), std::set<std::wstring>{L"Veltrum.set"});
+
+    held = holdOpen();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letGo([held] {
+        Sleep(120);
+        CloseHandle(held);
+    });
+    const bool written = files.writeAtomically(utf8(file), "new");
+    letGo.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(onDisk(file), "new");
     EXPECT_EQ(folder(), std::set<std::wstring>{L"Veltrum.set"});
 }
 

@@ -18,18 +18,6 @@
 namespace veltrum::ui::win32::test {
 namespace {
 
-Rect windowRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-Size clientSize(HWND h) {
-    RECT r{};
-    GetClientRect(h, &r);
-    return {r.right, r.bottom};
-}
-
 TEST(UiFormWindow, StyleFieldsReachTheWindow) {
     Win32App w;
     struct Bits {

@@ -66,6 +66,20 @@ protected:
     TrayIcon tray;
 };
 
+// A new scale or new system metrics: the icon is made again at the notification area's size,
+// and the shell keeps showing it with its tip.
+TEST_F(UiTray, AScaleOrSettingsChangeKeepsTheIconInTheShell) {
+    ASSERT_TRUE(iconInShell(w.backend));
+    RECT suggested{0, 0, 100, 100};
+    SendMessageW(w.backend.window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(w.backend.window(), WM_SETTINGCHANGE, SPI_SETICONMETRICS, 0);
+    SendMessageW(w.backend.window(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    EXPECT_TRUE(iconInShell(w.backend));
+    tray.setHint("Monitor 1 [Locked]");
+    EXPECT_TRUE(iconInShell(w.backend));
+}
+
 TEST_F(UiTray, IconIsAddedWithItsTipAndGoesWhenHidden) {
     EXPECT_TRUE(iconInShell(w.backend));
     EXPECT_FALSE(iconInShell(w.backend, 2));

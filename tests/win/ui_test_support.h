@@ -43,6 +43,19 @@ inline void settle(Win32Backend& backend, int ms = 200) {
     waitUntil(backend, never, ms);
 }
 
+// A window's outer rectangle and client size, as the system reports them.
+inline Rect windowRect(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+inline Size clientSize(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    return {r.right, r.bottom};
+}
+
 // --- input, as the user's ---
 
 inline void sendMouse(DWORD flags, POINT at = {}) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/held_file.h"
 #include "platform/win32/text.h"
 
 namespace veltrum::win32 {
@@ -82,32 +83,56 @@ Files::Content Win32Files::readContent(const std::string& path) {
     return {Content::State::Read, std::move(bytes)};
 }
 
-bool Win32Files::writeAtomically(const std::string& path, std::string_view bytes) {
-    const std::wstring target = toWide(path);
+namespace {
+
+// What the call that just failed says: a sharing or access error may pass once the program
+// holding the file lets go of it.
+WriteAttempt failed() {
+    switch (GetLastError()) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_ACCESS_DENIED:
+            return WriteAttempt::Held;
+        default:
+            return WriteAttempt::Refused;
+    }
+}
+
+WriteAttempt replaceOnce(const std::wstring& target, std::string_view bytes) {
     // Windows refuses to replace a read-only file, but Wine's MoveFileExW replaces it anyway:
     // refuse here so the user's read-only settings stay untouched on both.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return false;
+        return WriteAttempt::Refused;
     }
     const std::wstring temp = target + L".~tmp";
     {
         // Exclusive: a second writer of the same file fails instead of mixing its bytes in.
         FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) return false;
+        if (!file.valid()) return failed();
         const bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
         if (!file.close() || !written) {
+            const WriteAttempt result = failed();
             DeleteFileW(temp.c_str());
-            return false;
+            return result;
         }
     }
     if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const WriteAttempt result = failed();
         DeleteFileW(temp.c_str());
-        return false;
+        return result;
     }
-    return true;
+    return WriteAttempt::Written;
+}
+
+}  // namespace
+
+bool Win32Files::writeAtomically(const std::string& path, std::string_view bytes) {
+    const std::wstring target = toWide(path);
+    return writeRetryingWhileHeld([&] { return replaceOnce(target, bytes); },
+                                  [](int ms) { Sleep(static_cast<DWORD>(ms)); });
 }
 
 std::string Win32Files::fromSystemCodePage(std::string_view bytes) {

@@ -80,4 +80,8 @@ std::unique_ptr<HotKeyReceiver> Win32HotKeys::createReceiver(std::function<void(
     return std::make_unique<Receiver>(std::move(onHotKey));
 }
 
+bool Win32HotKeys::keyDown(unsigned virtualKey) {
+    return (GetAsyncKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0;
+}
+
 }  // namespace veltrum::win32

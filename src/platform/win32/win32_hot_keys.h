@@ -10,6 +10,7 @@ class Win32HotKeys : public HotKeys {
 public:
     Win32HotKeys();
     std::unique_ptr<HotKeyReceiver> createReceiver(std::function<void()> onHotKey) override;
+    bool keyDown(unsigned virtualKey) override;
 };
 
 }  // namespace veltrum::win32

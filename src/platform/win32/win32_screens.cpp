@@ -2,6 +2,7 @@
 #include "platform/win32/win32_screens.h"
 
 #include "platform/win32/exit_guard.h"
+#include "platform/win32/system_library.h"
 
 #include <windowsx.h>
 
@@ -121,6 +122,22 @@ Rect Win32Screens::virtualScreen() {
     const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
     return Rect{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                 y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+int Win32Screens::dpiAt(Point p) {
+    // Each monitor's own scale (shcore.dll, from the system folder); the system's where that is
+    // not available.
+    using GetDpiFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const SystemLibrary shcore(L"shcore.dll");
+    static const auto getDpiForMonitor = shcore.function<GetDpiFn>("GetDpiForMonitor");
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT x = 0, y = 0;
+    HMONITOR monitor = MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST);
+    if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) &&
+        x != 0) {
+        return static_cast<int>(x);
+    }
+    return static_cast<int>(GetDpiForSystem());
 }
 
 }  // namespace veltrum::win32

@@ -20,6 +20,7 @@ public:
     Size primaryScreenSize() override;
     Rect virtualScreen() override;
     std::optional<Rect> otherProgramsClip() override;
+    int dpiAt(Point p) override;
 
     // How many times ClipCursor was really called (confine and release).
     uint64_t clipCallCount() const { return clipCalls_; }

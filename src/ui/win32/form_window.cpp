@@ -363,22 +363,39 @@ void FormWindow::applyStyle() {
     applyBounds();
 }
 
-void FormWindow::applyBounds() {
-    if (!hwnd_) return;
+SIZE FormWindow::outerSize() const {
     const Scale s = scale();
     RECT r{0, 0, s.px(form_.width()), s.px(form_.height())};
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
     const auto ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
     AdjustWindowRectExForDpi(&r, style, FALSE, ex, static_cast<UINT>(windowDpi_));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void FormWindow::applyBounds() {
+    if (!hwnd_) return;
+    const Scale s = scale();
     const int x = s.px(form_.left()), y = s.px(form_.top());
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    const SIZE size = outerSize();
     RECT now{};
     GetWindowRect(hwnd_, &now);
-    if (now.left == x && now.top == y && now.right - now.left == w && now.bottom - now.top == h) {
+    if (now.left == x && now.top == y && now.right - now.left == size.cx &&
+        now.bottom - now.top == size.cy) {
         return;
     }
     placing_ = true;
-    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    scaleChangedWhilePlacing_ = false;
+    SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (scaleChangedWhilePlacing_) {
+        // The placement carried the window onto a monitor of another scale: it stays where it
+        // was put and takes the size of the new scale. Its place in the new scale's units is
+        // taken back, so that a later placement does not move it.
+        const SIZE scaled = outerSize();
+        SetWindowPos(hwnd_, nullptr, 0, 0, scaled.cx, scaled.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        boundsFromWindow();
+        natives_.sync();
+    }
     placing_ = false;
 }
 
@@ -396,6 +413,28 @@ void FormWindow::boundsFromWindow() {
     form_.setBounds(b);
     fromWindow_ = false;
     natives_.sync();
+}
+
+// The window's monitor has another scale now. The system suggests a rectangle, but that is only
+// right when the user dragged the window across: an unscaled form (one unit is one pixel: the
+// padlock, the area selection, the frame overlay) keeps its place and size, and a window the
+// program itself placed stays where it was put (obeying would misplace it, and moving it back
+// can cross the monitors' border again). Both only take the new scale.
+void FormWindow::scaleChanged(int dpi, const RECT& suggested) {
+    windowDpi_ = dpi;
+    if (!form_.scaled) return;
+    if (placing_) {
+        scaleChangedWhilePlacing_ = true;  // applyBounds resizes once its placement returns
+        return;
+    }
+    const Scale s = scale();
+    fromWindow_ = true;
+    form_.setBounds(s.units(suggested.left), s.units(suggested.top), form_.width(),
+                    form_.height());
+    fromWindow_ = false;
+    applyBounds();
+    natives_.sync();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);  // rare
 }
 
 // --- the window procedure ---
@@ -454,19 +493,9 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             // The form decides its size, also below the system's minimum for a caption.
             reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {1, 1};
             return 0;
-        case WM_DPICHANGED: {
-            windowDpi_ = HIWORD(wp);
-            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-            const Scale s = scale();
-            fromWindow_ = true;
-            form_.setBounds(s.units(suggested->left), s.units(suggested->top), form_.width(),
-                            form_.height());
-            fromWindow_ = false;
-            applyBounds();
-            natives_.sync();
-            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);  // rare
+        case WM_DPICHANGED:
+            scaleChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;
-        }
         case WM_MOUSELEAVE:
             mouseLeftHost(hwnd_);
             return 0;

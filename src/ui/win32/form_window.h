@@ -88,7 +88,10 @@ private:
     Styles styles() const;
     void applyStyle();
     void applyBounds();
+    // The window's outer size for the form's size at the window's scale.
+    SIZE outerSize() const;
     void boundsFromWindow();
+    void scaleChanged(int dpi, const RECT& suggested);
     void activated(bool active);
     void updateTooltips();
     void hoverChanged(HWND hostWindow, Control* now);
@@ -111,6 +114,7 @@ private:
     bool repaintAll_ = false;
     std::vector<HWND> toRepaint_;
     bool placing_ = false;     // our own SetWindowPos
+    bool scaleChangedWhilePlacing_ = false;
     bool fromWindow_ = false;  // bounds taken from the window: not applied back
     bool focusing_ = false;
     DWORD appliedStyle_ = 0;

@@ -10,6 +10,31 @@
 
 namespace veltrum::ui::win32 {
 
+namespace {
+
+// The small icon at the size the notification area shows it on the window's monitor, scaled
+// down from a larger image of the resource rather than up from a smaller one (comctl32's
+// LoadIconWithScaleDown, loaded from the system folder; the plain LoadImageW without it).
+HICON loadSmallIcon(HINSTANCE instance, int resource, HWND window) {
+    using LoadFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const LoadFn load = [] {
+        HMODULE comctl32 = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        FARPROC proc = comctl32 ? GetProcAddress(comctl32, "LoadIconWithScaleDown") : nullptr;
+        return reinterpret_cast<LoadFn>(reinterpret_cast<void (*)()>(proc));
+    }();
+    const UINT dpi = GetDpiForWindow(window);
+    const int cx = GetSystemMetricsForDpi(SM_CXSMICON, dpi ? dpi : GetDpiForSystem());
+    const int cy = GetSystemMetricsForDpi(SM_CYSMICON, dpi ? dpi : GetDpiForSystem());
+    HICON icon = nullptr;
+    if (load && SUCCEEDED(load(instance, MAKEINTRESOURCEW(resource), cx, cy, &icon)) && icon) {
+        return icon;
+    }
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, cx, cy,
+                                         LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
 TrayIconPeer::TrayIconPeer(Win32Backend& backend, TrayIcon& tray)
     : backend_(backend), tray_(tray), id_(backend.addTray(*this)) {}
 
@@ -44,9 +69,7 @@ HICON TrayIconPeer::refreshIcon() {
     }
     HICON fresh = nullptr;
     if (resource != 0) {
-        fresh = static_cast<HICON>(LoadImageW(backend_.instance(), MAKEINTRESOURCEW(resource),
-                                              IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        fresh = loadSmallIcon(backend_.instance(), resource, backend_.window());
     } else if (!tray_.iconPicture().empty()) {
         fresh = createIcon(tray_.iconPicture());
     }
@@ -84,6 +107,13 @@ void TrayIconPeer::update() {
     }
     if (!added_) added_ = add();
     if (replaced) DestroyIcon(replaced);
+}
+
+bool TrayIconPeer::settled() const { return !tray_.visible() || added_; }
+
+void TrayIconPeer::metricsChanged() {
+    iconKnown_ = false;
+    if (tray_.visible()) update();
 }
 
 void TrayIconPeer::taskbarCreated() {

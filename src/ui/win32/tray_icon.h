@@ -25,6 +25,10 @@ public:
     void notify(UINT event);
     // The shell (re)started and has no icons: add ours again.
     void taskbarCreated();
+    // The screen's scale or the system's metrics changed: the icon is loaded again at the size
+    // the notification area now shows.
+    void metricsChanged();
+    bool settled() const override;
 
 private:
     NOTIFYICONDATAW data(UINT flags) const;

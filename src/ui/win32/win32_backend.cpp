@@ -106,8 +106,16 @@ Win32Backend::Win32Backend()
     // An elevated program still hears the shell (UIPI would drop these from it otherwise).
     ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
     ChangeWindowMessageFilterEx(window_, kTrayMessage, MSGFLT_ALLOW, nullptr);
-    // The session's lock and unlock come to the hidden window as WM_WTSSESSION_CHANGE.
-    sessionNotices_ = WTSRegisterSessionNotification(window_, NOTIFY_FOR_THIS_SESSION) != FALSE;
+}
+
+// The session's lock and unlock come to the hidden window as WM_WTSSESSION_CHANGE. Started at
+// logon, the program may ask before the session services run: the call then fails
+// (RPC_S_INVALID_BINDING) and the application asks again.
+bool Win32Backend::listenForSessionLock() {
+    if (!sessionNotices_) {
+        sessionNotices_ = WTSRegisterSessionNotification(window_, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    }
+    return sessionNotices_;
 }
 
 Win32Backend::~Win32Backend() {
@@ -218,13 +226,23 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    // The icons' size follows the screen's scale and the system's metrics.
+    if (msg == WM_DPICHANGED || msg == WM_SETTINGCHANGE || msg == WM_DISPLAYCHANGE) {
+        eachTray(&TrayIconPeer::metricsChanged);
+        return DefWindowProcW(window_, msg, wp, lp);
+    }
     if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
-        std::vector<TrayIconPeer*> trays;
-        for (auto& [id, tray] : trays_) trays.push_back(tray);
-        for (TrayIconPeer* tray : trays) tray->taskbarCreated();
+        eachTray(&TrayIconPeer::taskbarCreated);
         return 0;
     }
     return DefWindowProcW(window_, msg, wp, lp);
+}
+
+// A tray's update may add or remove trays: the list is taken first.
+void Win32Backend::eachTray(void (TrayIconPeer::*op)()) {
+    std::vector<TrayIconPeer*> trays;
+    for (auto& [id, tray] : trays_) trays.push_back(tray);
+    for (TrayIconPeer* tray : trays) (tray->*op)();
 }
 
 // --- the message loop ---
@@ -319,16 +337,29 @@ int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_vie
                              unsigned flags) {
     HWND ownerWindow = owner ? existingWindowOf(*owner) : nullptr;
     if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
-    // Without an owner the box still keeps the user from the program's other windows.
-    if (!ownerWindow && (flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
-    return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(), flags);
+    return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(),
+                       messageBoxStyle(ownerWindow, flags));
 }
 
-Rect Win32Backend::screenWorkArea() {
+UINT messageBoxStyle(HWND owner, UINT flags) {
+    if (owner) return flags;
+    // Without an owner the box still keeps the user from the program's other windows.
+    if ((flags & MB_MODEMASK) == 0) flags |= MB_TASKMODAL;
+    // A tray program has no window of its own in front: without these the box (the error box at
+    // start-up) would open behind the program the user works in, while the tray waits for it.
+    return flags | MB_TOPMOST | MB_SETFOREGROUND;
+}
+
+Rect Win32Backend::screenWorkAreaPixels() {
     RECT r{};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
         r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+Rect Win32Backend::screenWorkArea() {
+    const Rect r = screenWorkAreaPixels();
     const Scale s{static_cast<int>(GetDpiForSystem())};
     return Rect{s.units(r.left), s.units(r.top), s.units(r.right), s.units(r.bottom)};
 }

@@ -36,9 +36,11 @@ public:
     int messageBox(Form* owner, std::string_view text, std::string_view caption,
                    unsigned flags) override;
     Rect screenWorkArea() override;
+    Rect screenWorkAreaPixels() override;
     Size textExtent(std::string_view utf8, const Font& font) override;
     void wake() override;
     void post(std::function<void()> message) override;
+    bool listenForSessionLock() override;
 
     // The hidden top-level window that owns the timers and the tray icons and receives the
     // shell's notifications. It is top-level (not message-only) so that broadcasts such as
@@ -75,6 +77,7 @@ private:
     // Keyboard interface of the forms, then the usual translate and dispatch.
     void dispatch(MSG& msg);
     void quitReceived(const MSG& msg);
+    void eachTray(void (TrayIconPeer::*op)());
 
     HINSTANCE instance_;
     HMODULE commonControls_ = nullptr;
@@ -94,6 +97,10 @@ private:
     unsigned nextTimer_ = 1;
     unsigned nextTray_ = 1;
 };
+
+// The style of a message box: one without an owner is task-modal, topmost and takes the
+// foreground.
+UINT messageBoxStyle(HWND owner, UINT flags);
 
 // The window of a form, made now when the form was never shown (it then lives as long as the
 // form).
