@@ -12,22 +12,55 @@ namespace veltrum::ui::win32 {
 
 namespace {
 
-// The small icon at the size the notification area shows it on the window's monitor, scaled
-// down from a larger image of the resource rather than up from a smaller one (comctl32's
-// LoadIconWithScaleDown, loaded from the system folder; the plain LoadImageW without it).
+// True when the icon resource holds an image of exactly cx x cy pixels (its group directory,
+// where a width or height of 0 means 256).
+bool hasImageOfSize(HINSTANCE instance, int resource, int cx, int cy) {
+#pragma pack(push, 2)
+    struct GroupEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+#pragma pack(pop)
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), RT_GROUP_ICON);
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const auto* dir = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+    const DWORD size = found ? SizeofResource(instance, found) : 0;
+    if (!dir || size < 6) return false;
+    const WORD count = *reinterpret_cast<const WORD*>(dir + 4);
+    if (size < 6 + count * sizeof(GroupEntry)) return false;
+    const auto* entries = reinterpret_cast<const GroupEntry*>(dir + 6);
+    for (WORD i = 0; i < count; ++i) {
+        const int w = entries[i].width ? entries[i].width : 256;
+        const int h = entries[i].height ? entries[i].height : 256;
+        if (w == cx && h == cy) return true;
+    }
+    return false;
+}
+
+// The small icon at the size the notification area shows it on the window's monitor. An image of
+// that size in the resource is loaded as it is (LoadImageW); otherwise it is scaled down from a
+// larger image rather than up from a smaller one (comctl32's LoadIconWithScaleDown, loaded from
+// the system folder at the first such size, since the library costs about 1.4 MB of private
+// memory under Wine; the plain LoadImageW without it).
 HICON loadSmallIcon(HINSTANCE instance, int resource, HWND window) {
-    using LoadFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
-    static const LoadFn load = [] {
-        HMODULE comctl32 = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        FARPROC proc = comctl32 ? GetProcAddress(comctl32, "LoadIconWithScaleDown") : nullptr;
-        return reinterpret_cast<LoadFn>(reinterpret_cast<void (*)()>(proc));
-    }();
     const UINT dpi = GetDpiForWindow(window);
     const int cx = GetSystemMetricsForDpi(SM_CXSMICON, dpi ? dpi : GetDpiForSystem());
     const int cy = GetSystemMetricsForDpi(SM_CYSMICON, dpi ? dpi : GetDpiForSystem());
-    HICON icon = nullptr;
-    if (load && SUCCEEDED(load(instance, MAKEINTRESOURCEW(resource), cx, cy, &icon)) && icon) {
-        return icon;
+    if (!hasImageOfSize(instance, resource, cx, cy)) {
+        using LoadFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+        static const LoadFn load = [] {
+            HMODULE comctl32 =
+                LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            FARPROC proc = comctl32 ? GetProcAddress(comctl32, "LoadIconWithScaleDown") : nullptr;
+            return reinterpret_cast<LoadFn>(reinterpret_cast<void (*)()>(proc));
+        }();
+        HICON icon = nullptr;
+        if (load && SUCCEEDED(load(instance, MAKEINTRESOURCEW(resource), cx, cy, &icon)) &&
+            icon) {
+            return icon;
+        }
     }
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, cx, cy,
                                          LR_DEFAULTCOLOR));
