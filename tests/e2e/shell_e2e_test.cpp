@@ -1,10 +1,12 @@
 // The real program under the system, driven from outside.
+#include "e2e/driver.h"
+// driver.h brings windows.h, which tlhelp32.h needs.
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
+#include <cwchar>
 #include <functional>
 #include <memory>
-
-#include "e2e/driver.h"
 
 namespace veltrum::e2e {
 namespace {
@@ -233,6 +235,40 @@ TEST(ShellE2E, NoWindowOfTheProgramQualifiesForTheTaskbar) {
         PostMessageW(shown, WM_CLOSE, 0, 0);
         EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(shown); }));
     }
+    EXPECT_TRUE(p.pickMenuItem(menu::kExit));
+    EXPECT_TRUE(p.waitExit().has_value());
+}
+
+// Whether the process has loaded a library of this name (from any folder).
+bool hasModule(DWORD pid, const wchar_t* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+         more = Module32NextW(snapshot, &module)) {
+        found = _wcsicmp(module.szModule, name) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The common controls library costs memory for as long as the program runs: a start to the tray
+// leaves it unloaded (the icon has an image of the small-icon size), the first window with a
+// hot-key field loads it.
+TEST(ShellE2E, TheCommonControlsLoadWithTheFirstWindowThatUsesThem) {
+    QuietProgram s(L"veltrum-comctl");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    ASSERT_TRUE(hasModule(p.pid(), L"user32.dll")) << "the program's libraries can be listed";
+    EXPECT_FALSE(hasModule(p.pid(), L"comctl32.dll"));
+    ASSERT_TRUE(p.pickMenuItem(menu::kShortcuts));
+    HWND dialog = p.waitWindow(kNoticeCaption);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hasModule(p.pid(), L"comctl32.dll"));
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(dialog); }));
     EXPECT_TRUE(p.pickMenuItem(menu::kExit));
     EXPECT_TRUE(p.waitExit().has_value());
 }
