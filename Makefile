@@ -49,6 +49,8 @@ test-x11: x11
 test: native native-sanitize win x11
 	@status=0; \
 	echo "== include directions"; tools/check-includes src || status=1; tests/includes/run || status=1; \
+	echo "== no hook or injection call in Veltrum.exe"; tools/check-imports build/win/Veltrum.exe || status=1; \
+	  tests/imports/run || status=1; \
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
 	echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"; \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

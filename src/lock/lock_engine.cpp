@@ -189,6 +189,11 @@ void LockEngine::release() {
 }
 
 void LockEngine::toggle() {
+    switchLock();
+    if (cfg_.locked) confineAtOnce();
+}
+
+void LockEngine::switchLock() {
     const int mode = cfg_.selectedMode();
     if (mode < 0) {
         // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
@@ -202,7 +207,6 @@ void LockEngine::toggle() {
         host_->stopTimer();
         screens_.releaseCursor();
     } else {
-        // The first confinement comes with the first tick.
         host_->setHint(lockedHint(mode));
         cfg_.locked = true;
         cornerScaleKnown_ = false;
@@ -222,6 +226,7 @@ void LockEngine::lock() {
     cfg_.locked = true;
     cornerScaleKnown_ = false;
     host_->startTimer();
+    confineAtOnce();
 }
 
 void LockEngine::unlock() {
@@ -247,15 +252,16 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
         // leaves room to reach the message.
         host_->tellAreaTooSmall();
     } else {
-        // Confined at once; the toggle names the mode the flags select now, a higher mode still
-        // set from before included, and unlocks when a lock was on.
-        screens_.confineCursor(cfg_.lockArea);
-        toggle();
+        // The toggle names the mode the flags select now, a higher mode still set from before
+        // included, and unlocks when a lock was on.
+        switchLock();
     }
     // The user-defined area is the selected mode from now on; the confirmed mode stays, so the
     // hint still names the mode confirmed last.
     cfg_.modeFlags = {};
     cfg_.modeFlags[kUserDefined] = true;
+    // Confined to the area at once, now that it is the mode the tick holds.
+    if (!tooSmall && cfg_.locked) confineAtOnce();
     options_->showConfiguration();
     return tooSmall ? AreaLock::TooSmall : AreaLock::Toggled;
 }
@@ -283,6 +289,21 @@ void LockEngine::tick() {
         refreshHint();
         options_->showDialog();
     }
+    enforce();
+}
+
+void LockEngine::confineAtOnce() {
+    // Inside a tick (a shortcut handled while mode 3 dispatches messages) the tick holds the
+    // cursor when the handler returns.
+    const ReentryGuard once(inTick_);
+    if (!once.entered()) return;
+    // A lock started while the confirmation is withdrawn ends at the next tick, which asks for a
+    // mode again: the cursor is not held in between.
+    if (!cfg_.modeConfirmed) return;
+    enforce();
+}
+
+void LockEngine::enforce() {
     if (options_->dialogVisible()) cfg_.enforceAllowed = false;
     if (!cfg_.locked) {
         host_->stopTimer();
@@ -411,7 +432,8 @@ void LockEngine::offerUnlockButton(const Rect& r) {
         cornerScaleKnown_ = true;
     }
     const int reach = unlockButtonReach(cornerDpi_);
-    // The tick runs from its timer's message, which carries where the cursor was.
+    // The tick runs from its timer's message, a lock's start from the menu's or the shortcut's:
+    // the message carries where the cursor was.
     const Point p = screens_.cursorPosAtMessage();
     // 64-bit sums: a rectangle at the edge of the 32-bit range must not wrap.
     const bool nearCorner =

@@ -128,14 +128,15 @@ public:
     void loadConfiguration();
 
     // The tray menu's lock item, the unlock button and the toggle shortcut: lock if unlocked,
-    // unlock if locked. The first confinement comes with the first tick.
+    // unlock if locked. A lock confines at once, as a tick does; the timer's ticks re-apply it.
     void toggle();
     // The explicit lock and unlock shortcuts: they never toggle, and name the mode in hints of
-    // their own.
+    // their own. A lock confines at once, as toggle does.
     void lock();
     void unlock();
     // Select area and lock: the drawn rectangle is saved to [Xy] and becomes the user-defined
-    // area; when it is large enough the cursor is confined to it at once and the lock toggles.
+    // area; when it is large enough the lock toggles, and a lock it starts confines the cursor to
+    // the area at once.
     AreaLock lockToArea(const Rect& drawn);
 
     // The options dialog. Opening it frees the cursor and holds enforcement off while it is open;
@@ -169,6 +170,14 @@ public:
 private:
     // A completed drawing: pending until the next confirmation, and saved to [Xy].
     void keepDrawing(const Rect& drawn);
+    // Lock if unlocked, unlock if locked, without confining yet.
+    void switchLock();
+    // The tick's confinement, run once when a lock starts, so the cursor is held without waiting
+    // for the first tick.
+    void confineAtOnce();
+    // The confinement a tick applies while a lock is on, by the tick's rules; stops the timer
+    // when no lock is on.
+    void enforce();
     bool confineToMode(int mode, Rect& r);
     void endLockFromTick(std::string_view hint);
     void windowLost();

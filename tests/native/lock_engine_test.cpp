@@ -41,13 +41,13 @@ TEST(LockEngine, FirstStartSelectsMonitor1AndTheToggleLocksToIt) {
     EXPECT_TRUE(rig.engine.locked());
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [Locked]");
     EXPECT_TRUE(rig.tray.timerRunning);
-    // Not confined by the toggle itself: the first tick, 125 ms later, confines.
-    EXPECT_FALSE(rig.desk.cursorConfined());
-    rig.advance(124);
-    EXPECT_FALSE(rig.desk.cursorConfined());
-    rig.advance(1);
+    // Confined by the toggle itself, before any tick; the ticks hold it from then on.
+    EXPECT_EQ(rig.ticks, 0);
     EXPECT_EQ(rig.desk.clip(), kScreen1);
     EXPECT_EQ(rig.desk.cursorPos(), (Point{1919, 500}));
+    rig.desk.dropClip();
+    rig.advance(125);
+    EXPECT_EQ(rig.desk.clip(), kScreen1) << "the first tick confines again";
 
     rig.engine.refreshHint();
     EXPECT_EQ(rig.tray.hint, "Monitor 1 [locked]");
@@ -223,10 +223,13 @@ TEST_F(LockedUserArea, OpeningTheOptionsEndsTheLockAtTheNextTicks) {
     EXPECT_FALSE(rig.desk.cursorConfined());
     EXPECT_EQ(rig.options.shows, shows + 1);
 
-    // Closed without OK: the next lock ends at its first tick and asks for a mode again.
+    // Closed without OK: the next lock holds nothing, ends at its first tick and asks for a mode
+    // again.
     rig.options.visible = false;
     rig.engine.finishConfiguration();
     rig.engine.toggle();
+    EXPECT_TRUE(rig.engine.locked());
+    EXPECT_FALSE(rig.desk.cursorConfined()) << "held before the tick ends the lock";
     rig.advance(kLockTickMs);
     EXPECT_FALSE(rig.engine.locked());
     EXPECT_FALSE(rig.desk.cursorConfined());

@@ -73,15 +73,15 @@ TEST_F(WindowLock, HidingTheWindowEndsTheLock) {
     expectWindowLost();
 }
 
-TEST(WindowLockNoTarget, NoTargetWindowEndsTheLockAtTheFirstTick) {
+TEST(WindowLockNoTarget, NoTargetWindowEndsTheLockAtOnce) {
     LockRig rig;
     rig.load();
     rig.engine.selectMode(kApplication);
     rig.engine.confirmMode();
     rig.engine.toggle();
-    EXPECT_TRUE(rig.engine.locked());
-    rig.advance(kLockTickMs);
+    EXPECT_EQ(rig.ticks, 0);
     EXPECT_FALSE(rig.engine.locked());
+    EXPECT_FALSE(rig.tray.timerRunning);
     EXPECT_EQ(rig.tray.hint, "No selection [Unlocked]");
     EXPECT_TRUE(rig.desk.clipCalls.back().release);
 }

@@ -40,7 +40,7 @@ TEST(LockTickQueries, EachModeAsksOnlyWhatItNeeds) {
         rig.lockInMode(c.mode);
         rig.engine.setUnlockButtonOption(c.unlockButton);
         rig.desk.moveMouse(c.mouse);
-        rig.advance(125);  // the first tick confines
+        rig.advance(125);  // the lock confined at once; the first tick holds it
         ASSERT_TRUE(rig.engine.locked());
         rig.desk.cursorReads = rig.desk.monitorReads = rig.desk.windowRectReads = 0;
 

@@ -91,7 +91,7 @@ struct SelectAreaLock : ::testing::Test, ProgramRig {
         headless.backend.onPopupMenu = [this](ui::PopupMenu&) { return &tray().SelectareaLock1; };
         tray().cti.userContextMenu({1900, 1060});
     }
-    // A lock on monitor 1 (the engine's own start-up mode), confined by its first tick.
+    // A lock on monitor 1 (the engine's own start-up mode), confined at once and held by a tick.
     void lockNow() {
         pick(tray().LockKurzor);
         tick();
