@@ -38,12 +38,14 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
     files.files["C:\\Prog\\Veltrum.cfg"] =
         "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n";
     engine.loadConfiguration();
-    engine.toggle();
     SetCursorPos(300, 300);
     const uint64_t before = screens.clipCallCount();
+    engine.toggle();  // holds the cursor at once
+    EXPECT_EQ(screens.clipCallCount() - before, 1u);
+    EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
 
     for (int i = 0; i < 80; ++i) engine.tick();  // ten seconds of ticks
-    EXPECT_EQ(screens.clipCallCount() - before, 1u);
+    EXPECT_EQ(screens.clipCallCount() - before, 1u) << "the clip is intact: no tick sets it";
     EXPECT_EQ(systemClip(), (Rect{100, 100, 500, 400}));
     SetCursorPos(0, 0);
     POINT p;
