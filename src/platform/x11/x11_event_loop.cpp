@@ -33,11 +33,11 @@ void X11EventLoop::quitOnSignals() {
 }
 
 void X11EventLoop::startTicking(int ms) {
-    itimerspec spec{};
-    spec.it_interval.tv_sec = ms / 1000;
-    spec.it_interval.tv_nsec = (ms % 1000) * 1000000L;
-    spec.it_value = spec.it_interval;
-    timerfd_settime(timer_, 0, &spec, nullptr);
+    itimerspec period{};
+    period.it_interval.tv_sec = ms / 1000;
+    period.it_interval.tv_nsec = (ms % 1000) * 1000000L;
+    period.it_value = period.it_interval;
+    timerfd_settime(timer_, 0, &period, nullptr);
     ticking_ = true;
 }
 
