@@ -271,6 +271,17 @@ int32_t IniDocument::readInt(std::string_view section, std::string_view key, int
     return parseIniInt(*v).value_or(def);
 }
 
+void IniDocument::removeKey(std::string_view section, std::string_view key) {
+    const Section s = findSection(section);
+    if (s.header == lines_.size()) return;
+    for (std::size_t i = s.end; i-- > s.header + 1;) {
+        const auto kl = keyLine(lines_[i]);
+        if (kl && sameName(kl->key, key)) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
 void IniDocument::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) {

@@ -51,6 +51,8 @@ public:
     // changes nothing and the document can no longer be saved.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInt(std::string_view section, std::string_view key, int32_t value);
+    // Removes every line of the section that sets the key; nothing when there is none.
+    void removeKey(std::string_view section, std::string_view key);
 
     // The text to store, UTF-8: every line ends with CRLF; the byte-order mark when Utf8Bom.
     std::string text() const;

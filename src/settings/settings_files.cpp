@@ -1,5 +1,6 @@
 #include "settings/settings_files.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace veltrum {
@@ -35,6 +36,15 @@ constexpr std::array<StringSetting, 4> kHotKeys{{
     {"Options", "HotKey3", "None"},
     {"Options", "HotKey4", "None"},
 }};
+constexpr std::string_view kAutoLock = "AutoLock";
+constexpr IntSetting kRuleCount{kAutoLock, "Count", 0};
+constexpr IntSetting kClientArea{"Advanced", "ClientArea", 0};
+// More rules than anyone lists; a damaged count reads no further.
+constexpr int32_t kMostRules = 256;
+
+std::string ruleKey(std::string_view name, std::size_t i) {
+    return std::string(name) + std::to_string(i);
+}
 
 // Veltrum.cfg
 constexpr IntSetting kX1{"Xy", "x1", 0};
@@ -83,6 +93,45 @@ void SetFile::writeHotKeys(const std::array<std::string, 4>& texts) {
     }
     ini_.save(doc);
 }
+
+AdvancedSettings SetFile::advanced() const {
+    const IniDocument doc = ini_.load();
+    AdvancedSettings a;
+    a.clientArea = read(doc, kClientArea) == 1;
+    const int32_t count = std::clamp(read(doc, kRuleCount), int32_t{0}, kMostRules);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
+        AutoLockRule r;
+        r.program = doc.readString(kAutoLock, ruleKey("Program", i), "");
+        const int32_t area = doc.readInt(kAutoLock, ruleKey("Area", i), 0);
+        const int32_t when = doc.readInt(kAutoLock, ruleKey("When", i), 1);
+        if (r.program.empty() || area < 0 || area > 2 || when < 0 || when > 1) continue;
+        r.area = static_cast<AutoLockArea>(area);
+        r.when = static_cast<AutoLockWhen>(when);
+        a.rules.push_back(std::move(r));
+    }
+    return a;
+}
+
+void SetFile::writeAutoLockRules(const std::vector<AutoLockRule>& rules) {
+    IniDocument doc = ini_.load();
+    const auto before = static_cast<std::size_t>(
+        std::clamp(read(doc, kRuleCount), int32_t{0}, kMostRules));
+    write(doc, kRuleCount, static_cast<int32_t>(rules.size()));
+    for (std::size_t i = 1; i <= rules.size(); ++i) {
+        const AutoLockRule& r = rules[i - 1];
+        doc.writeString(kAutoLock, ruleKey("Program", i), r.program);
+        doc.writeInt(kAutoLock, ruleKey("Area", i), static_cast<int32_t>(r.area));
+        doc.writeInt(kAutoLock, ruleKey("When", i), static_cast<int32_t>(r.when));
+    }
+    for (std::size_t i = rules.size() + 1; i <= before; ++i) {
+        for (const char* name : {"Program", "Area", "When"}) {
+            doc.removeKey(kAutoLock, ruleKey(name, i));
+        }
+    }
+    ini_.save(doc);
+}
+
+void SetFile::writeClientArea(bool on) { write(ini_, kClientArea, on ? 1 : 0); }
 
 CfgFile::CfgFile(Files& files, const std::string& programDir)
     : ini_(files, programDir + kCfgFileName) {}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "settings/ini.h"
@@ -15,7 +16,31 @@ inline constexpr const char* kSetFileName = "Veltrum.set";
 inline constexpr const char* kCfgFileName = "Veltrum.cfg";
 inline constexpr const char* kAgCfgFileName = "Veltrumag.cfg";
 
-// Veltrum.set: start with Windows, the unlock hint, the four shortcuts.
+// What an auto-lock rule holds the cursor in: the program's window (its visible frame), the
+// window's client area, or the monitor the window is on.
+enum class AutoLockArea : int32_t { Window = 0, ClientArea = 1, Monitor = 2 };
+// When it starts: as soon as the program's window comes to the front, or only once the cursor is
+// over that window (the default: starting the lock never moves the cursor).
+enum class AutoLockWhen : int32_t { InFront = 0, CursorOver = 1 };
+
+// A program whose window locks the cursor while it is in front, named by its executable's full
+// path.
+struct AutoLockRule {
+    std::string program;
+    AutoLockArea area = AutoLockArea::Window;
+    AutoLockWhen when = AutoLockWhen::CursorOver;
+    friend bool operator==(const AutoLockRule&, const AutoLockRule&) = default;
+};
+
+// The settings the advanced options window keeps. Copies of the program that do not know them
+// leave their sections alone.
+struct AdvancedSettings {
+    std::vector<AutoLockRule> rules;
+    bool clientArea = false;  // the application mode locks to the window's client area
+    friend bool operator==(const AdvancedSettings&, const AdvancedSettings&) = default;
+};
+
+// Veltrum.set: start with Windows, the unlock hint, the four shortcuts, the advanced settings.
 class SetFile {
 public:
     SetFile(Files& files, const std::string& programDir);
@@ -27,6 +52,13 @@ public:
     // [Options] HotKey1..HotKey4 (index 0..3); defaults "Ctrl+Alt+I", "None", "None", "None".
     std::string hotKey(int index) const;
     void writeHotKeys(const std::array<std::string, 4>& texts);
+    // [AutoLock] Count, then Program<i>, Area<i> (0 window, 1 client area, 2 monitor) and
+    // When<i> (0 in front, 1 cursor over it) for i = 1..Count; [Advanced] ClientArea. A damaged
+    // rule (no path, a value out of range) is skipped and the others kept; reading never writes.
+    AdvancedSettings advanced() const;
+    // The rules whole, in one write; entries of rules beyond the new count are removed.
+    void writeAutoLockRules(const std::vector<AutoLockRule>& rules);
+    void writeClientArea(bool on);
 
     const std::string& path() const { return ini_.path(); }
 
