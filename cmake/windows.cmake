@@ -21,6 +21,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_file_versions.cpp
   src/platform/win32/win32_internet.cpp
   src/platform/win32/win32_window_list.cpp
+  src/platform/win32/win32_window_events.cpp
 )
 target_include_directories(veltrum_win32 PUBLIC src)
 target_link_libraries(veltrum_win32 PUBLIC veltrum_core advapi32 shell32 user32 gdi32)

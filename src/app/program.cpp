@@ -6,6 +6,7 @@
 #include "area/options_dialog.h"
 #include "info/about_form.h"
 #include "info/our_apps_form.h"
+#include "lock/auto_lock.h"
 #include "lock/lock_engine.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
@@ -37,6 +38,7 @@ Program::~Program() {
     fGrab.reset();
     fmain.reset();
     StartForm.reset();
+    autoLock.reset();
     engine.reset();
 }
 
@@ -141,6 +143,11 @@ bool Program::start() {
     fOurApps = std::make_unique<TfOurApps>(desktop_.shell, files_, desktop_.internet,
                                            programDir_, options_.website);
     fOurApps->create();
+
+    // The auto-lock rules start once every window exists: a listed program in front locks now.
+    autoLock = std::make_unique<AutoLock>(*engine, desktop_.windowList, desktop_.windowEvents);
+    engine->attachWatcher(*autoLock);
+    autoLock->start(SetFile(files_, programDir_).advanced());
     StartForm->cti.setIgnoreMouse(false);
     return true;
 }

@@ -12,6 +12,7 @@
 namespace veltrum {
 
 class LockEngine;
+class AutoLock;
 class TStartForm;
 class Tfmain;
 class TfGrab;
@@ -48,9 +49,12 @@ public:
     // the program folder cannot be written.
     const std::string& settingsDir() const { return settingsDir_; }
 
-    // The lock engine, and one instance per window in the order of creation (destroyed in
+    // The lock engine, the auto-lock rules, and one instance per window in the order of creation (destroyed in
     // reverse, the engine last). Empty until start() has created them.
     std::unique_ptr<LockEngine> engine;
+    // The auto-lock rules over the engine; the advanced options window hands the user's changes
+    // to its applyAdvancedSettings.
+    std::unique_ptr<AutoLock> autoLock;
     std::unique_ptr<TStartForm> StartForm;
     std::unique_ptr<Tfmain> fmain;
     std::unique_ptr<TfGrab> fGrab;

@@ -89,13 +89,14 @@ void TStartForm::FormCloseQuery(bool& canClose) {
 void TStartForm::FormClose() {
     // A lock does not outlive the program: the system would keep the cursor confined.
     if (engine_.locked()) engine_.toggle();
+    engine_.endAutoLock();
     Timer1.setEnabled(false);
 }
 
 void TStartForm::popupAPopup() {
     // The list arrives while the program runs: the item shows as soon as its file exists.
     OurApps1.visible = context_.files.exists(context_.programDir + kProductListFile);
-    LockKurzor.checked = engine_.locked();
+    LockKurzor.checked = engine_.locked() || engine_.autoLocked();
     // The global shortcuts' texts, for display: they act through the shortcuts dialog.
     LockKurzor.shortcutText = shortcutText ? shortcutText(1) : std::string();
     SelectareaLock1.shortcutText = shortcutText ? shortcutText(2) : std::string();

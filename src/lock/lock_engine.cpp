@@ -63,6 +63,10 @@ std::string_view unlockedHint(int mode) { return hint(kUnlockedRow, mode); }
 std::string_view lockShortcutHint(int mode) { return hint(kLockShortcutRow, mode); }
 std::string_view unlockShortcutHint(int mode) { return hint(kUnlockShortcutRow, mode); }
 
+std::string autoLockedHint(std::string_view fileName) {
+    return std::string(fileName) + " [Auto-locked]";
+}
+
 int unlockButtonReach(int dpi) {
     return (kUnlockButtonReach * std::max(dpi, 96) + 48) / 96;
 }
@@ -188,7 +192,23 @@ void LockEngine::release() {
     screens_.releaseCursor();
 }
 
+void LockEngine::timerOn() {
+    host_->startTimer();
+    if (watcher_) watcher_->lockStateChanged();
+}
+
+void LockEngine::timerOff() {
+    host_->stopTimer();
+    if (watcher_) watcher_->lockStateChanged();
+}
+
 void LockEngine::toggle() {
+    // The padlock and the toggle end an auto-lock that holds the cursor; one still waiting for
+    // the cursor leaves the toggle to the user's lock.
+    if (!cfg_.locked && autoLocked()) {
+        endAutoLock();
+        return;
+    }
     switchLock();
     if (cfg_.locked) confineAtOnce();
 }
@@ -204,13 +224,14 @@ void LockEngine::switchLock() {
         button_->hideButton();
         cfg_.locked = false;
         host_->setHint(unlockedHint(mode));
-        host_->stopTimer();
+        timerOff();
         screens_.releaseCursor();
     } else {
         host_->setHint(lockedHint(mode));
         cfg_.locked = true;
+        autoLock_.reset();  // the user's lock replaces an auto-lock
         cornerScaleKnown_ = false;
-        host_->startTimer();
+        timerOn();
     }
 }
 
@@ -224,19 +245,24 @@ void LockEngine::lock() {
     // Already locked: the same hint again, and the running timer keeps its phase.
     host_->setHint(lockShortcutHint(mode));
     cfg_.locked = true;
+    autoLock_.reset();  // the user's lock replaces an auto-lock
     cornerScaleKnown_ = false;
-    host_->startTimer();
+    timerOn();
     confineAtOnce();
 }
 
 void LockEngine::unlock() {
+    if (!cfg_.locked && autoLockOn()) {
+        endAutoLock();
+        return;
+    }
     button_->hideButton();
     const int mode = cfg_.selectedMode();
     cfg_.locked = false;
     screens_.releaseCursor();
     if (mode < 0) return;  // the timer stops at its next tick, the hint stays
     host_->setHint(unlockShortcutHint(mode));
-    host_->stopTimer();
+    timerOff();
 }
 
 AreaLock LockEngine::lockToArea(const Rect& drawn) {
@@ -278,9 +304,11 @@ void LockEngine::tick() {
     const ReentryGuard once(inTick_);
     if (!once.entered()) return;
 
-    if (!cfg_.modeConfirmed) {
+    // Where the system sent no event, the foreground changed unseen.
+    if (watcher_) watcher_->checkForeground();
+    if (!cfg_.modeConfirmed && (cfg_.locked || !autoLockOn())) {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
-        // for a mode again.
+        // for a mode again. An auto-lock needs no mode.
         if (cfg_.locked) {
             button_->hideButton();
             screens_.releaseCursor();
@@ -299,18 +327,104 @@ void LockEngine::confineAtOnce() {
     if (!once.entered()) return;
     // A lock started while the confirmation is withdrawn ends at the next tick, which asks for a
     // mode again: the cursor is not held in between.
-    if (!cfg_.modeConfirmed) return;
+    if (cfg_.locked && !cfg_.modeConfirmed) return;
     enforce();
+}
+
+void LockEngine::reapply() {
+    if (cfg_.locked || autoLockOn()) confineAtOnce();
+}
+
+void LockEngine::startAutoLock(AutoLockTarget target) {
+    if (cfg_.locked) return;
+    autoLock_ = std::move(target);
+    autoLockHolds_ = false;
+    awaitingWindow_ = false;
+    cornerScaleKnown_ = false;
+    timerOn();
+    confineAtOnce();
+}
+
+void LockEngine::endAutoLock() {
+    if (!autoLock_) return;
+    const bool held = autoLockHolds_;
+    autoLock_.reset();
+    autoLockHolds_ = false;
+    if (cfg_.locked) return;
+    button_->hideButton();
+    if (held) {
+        screens_.releaseCursor();
+        refreshHint();
+    }
+    timerOff();
+}
+
+Rect LockEngine::monitorOf(const Rect& window) {
+    // The monitor that shows the most of the window; the nearest by its corner when none does.
+    Rect best = screens_.virtualScreen();
+    int64_t bestArea = -1;
+    const int count = screens_.monitorCount();
+    for (int i = 0; i < count; ++i) {
+        const auto m = screens_.monitorBounds(i);
+        if (!m) continue;
+        const Rect shared = intersection(*m, window);
+        const int64_t area = isEmpty(shared) ? 0
+                                             : int64_t{shared.right - shared.left} *
+                                                   (shared.bottom - shared.top);
+        if (area > bestArea) {
+            best = *m;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void LockEngine::enforceAutoLock() {
+    const AutoLockTarget& t = *autoLock_;
+    const auto frame = windows_.windowFrame(t.window);
+    if (!frame || frame->minimized || !windows_.isWindowVisible(t.window)) {
+        endAutoLock();
+        return;
+    }
+    const Rect window = frame->visible();
+    Rect r = window;
+    if (t.area == AutoLockArea::ClientArea) {
+        if (const auto client = windows_.clientRect(t.window)) r = *client;
+    } else if (t.area == AutoLockArea::Monitor) {
+        r = monitorOf(window);
+    }
+    if (isEmpty(intersection(r, screens_.virtualScreen()))) {
+        endAutoLock();
+        return;
+    }
+    if (!autoLockHolds_) {
+        if (t.when == AutoLockWhen::CursorOver) {
+            // Held only from inside: the clip then never moves the cursor.
+            const Point p = screens_.cursorPosAtMessage();
+            const Rect over = intersection(window, r);
+            if (p.x < over.left || p.x >= over.right || p.y < over.top || p.y >= over.bottom) {
+                return;
+            }
+        }
+        autoLockHolds_ = true;
+        host_->setHint(autoLockedHint(t.name));
+    }
+    holdCursor(r);
+    offerUnlockButton(r);
 }
 
 void LockEngine::enforce() {
     if (options_->dialogVisible()) cfg_.enforceAllowed = false;
-    if (!cfg_.locked) {
-        host_->stopTimer();
+    if (!cfg_.locked && !autoLockOn()) {
+        timerOff();
         return;
     }
     if (!cfg_.enforceAllowed) return;
     if (sessionLocked_) return;
+    if (!cfg_.locked) {
+        enforceAutoLock();
+        return;
+    }
     const int mode = cfg_.selectedMode();
     if (mode < 0) return;
 
@@ -355,6 +469,9 @@ bool LockEngine::confineToMode(int mode, Rect& r) {
             }
             if (!cfg_.enforceAllowed) return false;
             r = frame->visible();
+            if (clientArea_ && !frame->minimized) {
+                if (const auto client = windows_.clientRect(cfg_.targetWindow)) r = *client;
+            }
             if (frame->minimized || isEmpty(intersection(r, screens_.virtualScreen()))) {
                 // Minimised, the window sits far off the screens (about -32000, -32000), where
                 // Windows would pin the cursor in an empty clip at the nearest corner. The lock
@@ -390,14 +507,18 @@ void LockEngine::holdCursor(const Rect& r) {
 
 void LockEngine::sessionLocked(bool locked) {
     sessionLocked_ = locked;
-    if (locked) screens_.releaseCursor();
+    if (locked) {
+        screens_.releaseCursor();
+    } else {
+        reapply();  // back on the user's desktop: held again at once
+    }
 }
 
 void LockEngine::endLockFromTick(std::string_view hint) {
     cfg_.locked = false;
     button_->hideButton();
     host_->setHint(hint);
-    host_->stopTimer();
+    timerOff();
     screens_.releaseCursor();
 }
 
@@ -407,7 +528,7 @@ void LockEngine::windowLost() {
     cfg_.modeFlags[kApplication] = false;
     button_->hideButton();
     host_->setHint(kNoSelectionHint);
-    host_->stopTimer();
+    timerOff();
     host_->processPendingMessages();
     screens_.releaseCursor();
     options_->showConfiguration();

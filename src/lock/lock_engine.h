@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "settings/settings_files.h"
 
 namespace veltrum {
 
@@ -61,6 +63,29 @@ public:
     // and label show it again.
     virtual void showConfiguration() = 0;
 };
+
+// What hears of locks starting and ending, and checks on each tick what may have changed unseen:
+// the auto-lock rules.
+class LockWatcher {
+public:
+    virtual ~LockWatcher() = default;
+    // A lock (the user's or an auto-lock) started or ended.
+    virtual void lockStateChanged() = 0;
+    // The tick's safety net: where the system sent no event (the foreground changed unseen), the
+    // watcher finds out now. Allocates nothing when nothing changed.
+    virtual void checkForeground() = 0;
+};
+
+// A lock a rule starts on a program's window while it is in front.
+struct AutoLockTarget {
+    WindowHandle window = 0;
+    AutoLockArea area = AutoLockArea::Window;
+    AutoLockWhen when = AutoLockWhen::CursorOver;
+    std::string name;  // the program's file name, for the tray hint
+};
+
+// The tray hint of an auto-lock that holds the cursor: "game.exe [Auto-locked]".
+std::string autoLockedHint(std::string_view fileName);
 
 // The program-wide lock configuration and lock state.
 struct LockConfiguration {
@@ -119,6 +144,8 @@ public:
     void attachHost(LockHost& host) { host_ = &host; }
     void attachUnlockButton(UnlockButtonView& button) { button_ = &button; }
     void attachOptionsDialog(OptionsDialogView& options) { options_ = &options; }
+    void attachWatcher(LockWatcher& watcher) { watcher_ = &watcher; }
+    void detachWatcher() { watcher_ = nullptr; }
 
     const LockConfiguration& config() const { return cfg_; }
     bool locked() const { return cfg_.locked; }
@@ -162,10 +189,29 @@ public:
     void tick();
     // The user's session is locked or unlocked. While it is locked no confinement is applied
     // (the cursor is released: the lock screen is not the user's desktop); the lock itself
-    // stays on, and the first tick after the unlock confines the cursor again.
+    // stays on, and the unlock confines the cursor again at once.
     void sessionLocked(bool locked);
     // Sets the tray hint from the current mode and the lock flag.
     void refreshHint();
+
+    // A lock that is on holds the cursor again now, not at the next tick: the desktop came back,
+    // the session was unlocked, the foreground or the followed window changed.
+    void reapply();
+    // The application mode locks to the window's client area instead of its visible frame.
+    void setClientArea(bool on) { clientArea_ = on; }
+
+    // Auto-locks. A lock the user starts takes precedence: while it is on, an auto-lock neither
+    // starts nor ends it, and a lock the user starts replaces an auto-lock. An auto-lock holds the
+    // cursor in the target's area from the start (InFront) or from the first moment the cursor is
+    // inside that area and over the window (CursorOver: the cursor never moves), follows the
+    // window on every tick and at every reapply, and ends when the window is minimised, hidden,
+    // closed or off the screens. The padlock, the toggle and the unlock shortcut end it.
+    void startAutoLock(AutoLockTarget target);
+    void endAutoLock();
+    // An auto-lock is on (holding the cursor, or waiting for it to come over the window).
+    bool autoLockOn() const { return autoLock_.has_value(); }
+    // An auto-lock holds the cursor.
+    bool autoLocked() const { return autoLock_ && autoLockHolds_; }
 
 private:
     // A completed drawing: pending until the next confirmation, and saved to [Xy].
@@ -188,6 +234,12 @@ private:
     void holdCursor(const Rect& r);
     // Ends a lock without touching hint or timer.
     void release();
+    // The tick's timer, and the watcher told that a lock started or ended.
+    void timerOn();
+    void timerOff();
+    // The auto-lock's share of a tick: the target's area held, or the auto-lock ended.
+    void enforceAutoLock();
+    Rect monitorOf(const Rect& window);
 
     Screens& screens_;
     TopWindows& windows_;
@@ -195,6 +247,7 @@ private:
     LockHost* host_;
     UnlockButtonView* button_;
     OptionsDialogView* options_;
+    LockWatcher* watcher_ = nullptr;
     std::string programDir_;
     LockConfiguration cfg_;
     bool inTick_ = false;
@@ -204,6 +257,9 @@ private:
     bool cornerScaleKnown_ = false;
     Point scaledCorner_;
     int cornerDpi_ = 96;
+    bool clientArea_ = false;
+    std::optional<AutoLockTarget> autoLock_;
+    bool autoLockHolds_ = false;  // the cursor came over the window, or the rule needs no wait
 };
 
 }  // namespace veltrum

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/internet.h"
+#include "platform/window_events.h"
 #include "platform/window_list.h"
 
 namespace veltrum {
@@ -86,6 +87,10 @@ public:
     virtual std::optional<WindowFrame> windowFrame(WindowHandle w) = 0;
     virtual bool isWindow(WindowHandle w) = 0;
     virtual bool isWindowVisible(WindowHandle w) = 0;
+    // The client area (the window without its title bar, menu and borders) in desktop pixels;
+    // a borderless window's is the window itself. Nothing for 0 or a handle that no longer names
+    // a window. A platform that cannot tell answers the outer rectangle.
+    virtual std::optional<Rect> clientRect(WindowHandle w) { return windowRect(w); }
 };
 
 // The shell and the current user's Run key.
@@ -186,6 +191,7 @@ struct Desktop {
     WindowList& windowList;
     IconSource& icons;
     FolderView& folders;
+    WindowEvents& windowEvents;
 };
 
 }  // namespace veltrum

@@ -180,6 +180,21 @@ void FakeDesktop::restoreWindow(WindowHandle w) {
     win.frame = win.restoredFrame;
 }
 
+void FakeDesktop::setClientArea(WindowHandle w, Rect client) {
+    Window& win = windows_.at(w);
+    win.client = Rect{client.left - win.rect.left, client.top - win.rect.top,
+                      win.rect.right - client.right, win.rect.bottom - client.bottom};
+}
+
+std::optional<Rect> FakeDesktop::clientRect(WindowHandle w) {
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return std::nullopt;
+    const Rect& r = it->second.rect;
+    if (!it->second.client) return r;
+    const Rect& in = *it->second.client;
+    return Rect{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+}
+
 ShowState FakeDesktop::windowState(WindowHandle w) const {
     auto it = windows_.find(w);
     return it == windows_.end() ? ShowState::Normal : it->second.state;

@@ -20,6 +20,7 @@
 #include "support/fake_printer.h"
 #include "support/fake_info_services.h"
 #include "support/fake_programs.h"
+#include "support/fake_window_events.h"
 #include "support/memory_files.h"
 
 namespace veltrum::test {
@@ -50,6 +51,7 @@ public:
             .windowList = programs,
             .icons = programs,
             .folders = programs,
+            .windowEvents = events,
         };
     }
 
@@ -67,6 +69,7 @@ public:
     // TopWindows
     std::optional<Rect> windowRect(WindowHandle w) override;
     std::optional<WindowFrame> windowFrame(WindowHandle w) override;
+    std::optional<Rect> clientRect(WindowHandle w) override;
     bool isWindow(WindowHandle w) override { return windows_.count(w) != 0; }
     bool isWindowVisible(WindowHandle w) override;
 
@@ -114,10 +117,15 @@ public:
     bool captureFails = false;
 
     WindowHandle createWindow(Rect r, bool visible = true);
+    // Moves the outer rectangle; the client area keeps its place inside it, the visible frame
+    // stays where it was set.
     void moveWindow(WindowHandle w, Rect r) { windows_.at(w).rect = r; }
     // The frame the window manager reports inside the outer rectangle, without the invisible
     // borders; nothing where it answers nothing (no window manager, as under Wine).
     void setVisibleFrame(WindowHandle w, std::optional<Rect> frame) { windows_.at(w).frame = frame; }
+    // The client area, in desktop pixels; it keeps its place inside the outer rectangle when the
+    // window moves. Without one the window is borderless: its client area is its outer rectangle.
+    void setClientArea(WindowHandle w, Rect client);
     // The user minimises the window (it goes to -32000, -32000), maximises it to outer (with its
     // frame, as Windows places it), or restores it where it was.
     void minimizeWindow(WindowHandle w);
@@ -164,12 +172,15 @@ public:
     FakeInternet internet;
     // Other programs' windows as the window picker sees them.
     FakePrograms programs{*this};
+    // Foreground changes and the followed window's moves, raised by the test.
+    FakeWindowEvents events;
 
 private:
     struct Window {
         Rect rect;
         bool visible = true;
         std::optional<Rect> frame;
+        std::optional<Rect> client;  // the client area's insets from the outer rectangle
         ShowState state = ShowState::Normal;
         // Where a minimised or maximised window comes back to.
         Rect restored;

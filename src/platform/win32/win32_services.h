@@ -16,6 +16,7 @@
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
+#include "platform/win32/win32_window_events.h"
 #include "platform/win32/win32_window_list.h"
 
 namespace veltrum::win32 {
@@ -37,6 +38,7 @@ struct Win32Services {
     Win32WindowList windowList;
     Win32Icons icons;
     Win32FolderView folders;
+    Win32WindowEvents windowEvents;
 
     Desktop desktop() {
         return {
@@ -56,6 +58,7 @@ struct Win32Services {
             .windowList = windowList,
             .icons = icons,
             .folders = folders,
+            .windowEvents = windowEvents,
         };
     }
 };

@@ -45,6 +45,17 @@ std::optional<WindowFrame> Win32Windows::windowFrame(WindowHandle w) {
 
 bool Win32Windows::isWindow(WindowHandle w) { return w != 0 && IsWindow(toHwnd(w)); }
 
+std::optional<Rect> Win32Windows::clientRect(WindowHandle w) {
+    if (!isWindow(w)) return std::nullopt;
+    const HWND h = toHwnd(w);
+    RECT c;
+    if (!GetClientRect(h, &c)) return std::nullopt;
+    POINT topLeft{c.left, c.top};
+    POINT bottomRight{c.right, c.bottom};
+    if (!ClientToScreen(h, &topLeft) || !ClientToScreen(h, &bottomRight)) return std::nullopt;
+    return Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
 bool Win32Windows::isWindowVisible(WindowHandle w) { return w != 0 && IsWindowVisible(toHwnd(w)); }
 
 }  // namespace veltrum::win32

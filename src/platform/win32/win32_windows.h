@@ -11,6 +11,9 @@ public:
     std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override;
     bool isWindowVisible(WindowHandle w) override;
+    // GetClientRect, its corners through ClientToScreen: physical pixels, as the process is
+    // per-monitor aware.
+    std::optional<Rect> clientRect(WindowHandle w) override;
 };
 
 }  // namespace veltrum::win32

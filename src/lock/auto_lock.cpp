@@ -1,0 +1,133 @@
+#include "lock/auto_lock.h"
+
+namespace veltrum {
+
+namespace {
+
+char folded(char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    return c == '/' ? '\\' : c;
+}
+
+}  // namespace
+
+bool samePath(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (folded(a[i]) != folded(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+AutoLock::AutoLock(LockEngine& engine, WindowList& programs, WindowEvents& events)
+    : engine_(engine), programs_(programs), events_(events) {}
+
+AutoLock::~AutoLock() {
+    engine_.detachWatcher();
+    events_.follow(0);
+    events_.watchForeground(false);
+    events_.listen(nullptr);
+}
+
+void AutoLock::start(const AdvancedSettings& settings) {
+    events_.listen(this);
+    applyAdvancedSettings(settings);
+}
+
+void AutoLock::applyAdvancedSettings(const AdvancedSettings& settings) {
+    rules_ = settings.rules;
+    engine_.setClientArea(settings.clientArea);
+    lockStateChanged();
+    // The window in front is judged again by the new rules.
+    std::string path;
+    if (engine_.autoLockOn() && !ruleFor(followed_, path)) {
+        events_.follow(followed_ = 0);
+        engine_.endAutoLock();
+    }
+    front_ = 0;
+    checkForeground();
+}
+
+void AutoLock::lockStateChanged() {
+    // Foreground changes matter while a rule may start a lock, and while a lock is on: it is
+    // held again at each.
+    const bool watch = !rules_.empty() || engine_.locked() || engine_.autoLockOn();
+    if (watch != watching_) {
+        watching_ = watch;
+        events_.watchForeground(watch);
+    }
+}
+
+void AutoLock::checkForeground() {
+    const WindowHandle w = events_.foregroundWindow();
+    if (w != front_) cameToFront(w);
+}
+
+void AutoLock::foregroundChanged(WindowHandle w) {
+    if (w != front_) cameToFront(w);
+}
+
+void AutoLock::cameToFront(WindowHandle w) {
+    // This program's own windows (its menu, its dialogs) are not another program.
+    if (w != 0 && programs_.windowProcessId(w) == programs_.ownProcessId()) return;
+    front_ = w;
+    if (engine_.locked()) {
+        // The user's lock: no rule starts or ends it; it is held again at once.
+        engine_.reapply();
+        return;
+    }
+    std::string path;
+    const AutoLockRule* rule = ruleFor(w, path);
+    if (!rule) {
+        events_.follow(followed_ = 0);
+        engine_.endAutoLock();
+        return;
+    }
+    events_.follow(followed_ = w);
+    engine_.startAutoLock({w, rule->area, rule->when, std::string(fileNameOf(path))});
+}
+
+void AutoLock::followedWindowChanged(WindowHandle w, WindowChange change) {
+    if (w == 0 || w != followed_) return;
+    switch (change) {
+        case WindowChange::Moved:
+            engine_.reapply();
+            break;
+        case WindowChange::Restored:
+            checkForeground();
+            break;
+        case WindowChange::Minimized:
+            // Followed on: restored and in front, it locks again.
+            front_ = 0;
+            engine_.endAutoLock();
+            break;
+        case WindowChange::Hidden:
+        case WindowChange::Destroyed:
+            // Shown again and in front, it locks again.
+            front_ = 0;
+            events_.follow(followed_ = 0);
+            engine_.endAutoLock();
+            break;
+    }
+}
+
+void AutoLock::desktopBack() { engine_.reapply(); }
+
+const AutoLockRule* AutoLock::ruleFor(WindowHandle w, std::string& path) {
+    if (w == 0 || rules_.empty()) return nullptr;
+    const uint32_t pid = programs_.windowProcessId(w);
+    if (pid == WindowList::kNoProcess) return nullptr;
+    path = programs_.processImagePath(pid);
+    if (path.empty()) return nullptr;
+    for (const AutoLockRule& rule : rules_) {
+        if (samePath(rule.program, path)) return &rule;
+    }
+    return nullptr;
+}
+
+}  // namespace veltrum

@@ -1,0 +1,59 @@
+// Auto-lock: a listed program's window holds the cursor while it is in front. The rules come
+// from the advanced settings; the foreground changes and the followed window's moves come as
+// events, and the lock engine's tick checks the foreground where the system sent none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lock/lock_engine.h"
+#include "platform/window_events.h"
+#include "platform/window_list.h"
+#include "settings/settings_files.h"
+
+namespace veltrum {
+
+class AutoLock final : public WindowEventSink, public LockWatcher {
+public:
+    AutoLock(LockEngine& engine, WindowList& programs, WindowEvents& events);
+    ~AutoLock() override;
+    AutoLock(const AutoLock&) = delete;
+    AutoLock& operator=(const AutoLock&) = delete;
+
+    // Start-up: listens to the desktop and applies the settings read from Veltrum.set.
+    void start(const AdvancedSettings& settings);
+    // The rules and the client-area choice as the user set them: they apply at once to the
+    // window in front.
+    void applyAdvancedSettings(const AdvancedSettings& settings);
+
+    // WindowEventSink
+    void foregroundChanged(WindowHandle w) override;
+    void followedWindowChanged(WindowHandle w, WindowChange change) override;
+    void desktopBack() override;
+
+    // LockWatcher
+    void lockStateChanged() override;
+    void checkForeground() override;
+
+private:
+    // The window now in front, seen for the first time since another was: a listed program's
+    // starts an auto-lock, another program's ends it.
+    void cameToFront(WindowHandle w);
+    // The rule for the window's program, and the program's path; nothing for an unlisted one.
+    const AutoLockRule* ruleFor(WindowHandle w, std::string& path);
+
+    LockEngine& engine_;
+    WindowList& programs_;
+    WindowEvents& events_;
+    std::vector<AutoLockRule> rules_;
+    WindowHandle front_ = 0;     // the window last seen in front
+    WindowHandle followed_ = 0;  // the auto-lock's window
+    bool watching_ = false;
+};
+
+// Two executable paths name the same file: compared without letter case, either separator.
+bool samePath(std::string_view a, std::string_view b);
+// The file name of a full path.
+std::string_view fileNameOf(std::string_view path);
+
+}  // namespace veltrum
