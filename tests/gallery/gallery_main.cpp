@@ -198,7 +198,7 @@ int wmain(int argc, wchar_t** argv) {
     Gallery gallery;
     // The advanced options over a scratch folder: Wine's notepad (its icon) and a program that
     // is not there (the missing-icon picture).
-    win32::Win32Services services;
+    veltrum::win32::Win32Services services;
     std::unique_ptr<TfAdvanced> advanced;
     if (option(argc, argv, L"--advanced") == 1) {
         wchar_t temp[MAX_PATH];
