@@ -99,7 +99,7 @@ add_dependencies(veltrum_wintests veltrum_probe)
 
 # Every control kind in the house colours, for a look at the backend (make test saves a picture).
 add_executable(veltrum_gallery WIN32 tests/gallery/gallery_main.cpp)
-target_link_libraries(veltrum_gallery PRIVATE veltrum_ui_win32)
+target_link_libraries(veltrum_gallery PRIVATE veltrum_app veltrum_ui_win32)
 target_compile_options(veltrum_gallery PRIVATE ${VELTRUM_WARNINGS})
 target_link_options(veltrum_gallery PRIVATE -municode)
 set_target_properties(veltrum_gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -113,7 +113,7 @@ target_compile_options(veltrum_e2e_driver PRIVATE ${VELTRUM_WARNINGS})
 
 add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp tests/e2e/figures_e2e_test.cpp
   tests/e2e/picker_e2e_test.cpp tests/e2e/picker_figures_test.cpp
-  tests/e2e/two_heads_e2e_test.cpp)
+  tests/e2e/two_heads_e2e_test.cpp tests/e2e/advanced_e2e_test.cpp)
 add_library(veltrum_e2e_icon OBJECT tests/e2e/driver.rc)
 target_include_directories(veltrum_e2e_icon PRIVATE res)
 target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_icon)

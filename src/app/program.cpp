@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "advanced/advanced_form.h"
 #include "app/start_form.h"
 #include "area/grab_form.h"
 #include "area/monitor_details.h"
@@ -31,6 +32,7 @@ Program::~Program() {
     fRisiOkno.reset();
     fClose.reset();
     fmessage.reset();
+    fAdvanced.reset();
     fDetail.reset();
     fabout.reset();
     FselectWindow.reset();
@@ -74,6 +76,9 @@ bool Program::start() {
     };
     StartForm->Shortcuts1.onClick = [this] {
         if (FHOT) FHOT->showModal();
+    };
+    StartForm->AdvancedOptions1.onClick = [this] {
+        if (fAdvanced) fAdvanced->open();
     };
     StartForm->shortcutText = [this](int number) {
         return FHOT ? FHOT->menuShortcutText(number) : std::string();
@@ -126,6 +131,13 @@ bool Program::start() {
 
     fDetail = std::make_unique<TfDetail>(desktop_.screens, desktop_.displays);
     fDetail->create();
+
+    // The auto-lock rules and the settings beyond the options dialog's: the rules take the
+    // program of a window chosen in the picker.
+    fAdvanced = std::make_unique<TfAdvanced>(AdvancedContext{
+        files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons});
+    fAdvanced->selectWindow = [this] { return FselectWindow->selectWindow(); };
+    fAdvanced->create();
 
     // Shows itself modally, until the user asks not to see it again.
     fmessage = std::make_unique<Tfmessage>(files_, programDir_);

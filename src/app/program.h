@@ -24,6 +24,7 @@ class TfRisiOkno;
 class TfDetail;
 class Tfabout;
 class TfOurApps;
+class TfAdvanced;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
@@ -65,6 +66,7 @@ public:
     std::unique_ptr<TfRisiOkno> fRisiOkno;
     std::unique_ptr<Tfabout> fabout;
     std::unique_ptr<TfDetail> fDetail;
+    std::unique_ptr<TfAdvanced> fAdvanced;
     std::unique_ptr<TfOurApps> fOurApps;
 
 private:

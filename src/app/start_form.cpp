@@ -19,6 +19,7 @@ TStartForm::TStartForm(LockEngine& engine, TrayContext context)
       N4(popupA.addSeparator("N4")),
       Setcursorarea1(popupA.add("Setcursorarea1", "选项")),
       Shortcuts1(popupA.add("Shortcuts1", "快捷键")),
+      AdvancedOptions1(popupA.add("AdvancedOptions1", "高级选项…")),
       N3(popupA.addSeparator("N3")),
       loadAtStartUp(popupA.add("loadAtStartUp", "开机启动")),
       MonitorDetails1(popupA.add("MonitorDetails1", "显示器详情")),

@@ -44,6 +44,7 @@ public:
     ui::MenuItem& N4;
     ui::MenuItem& Setcursorarea1;
     ui::MenuItem& Shortcuts1;
+    ui::MenuItem& AdvancedOptions1;
     ui::MenuItem& N3;
     ui::MenuItem& loadAtStartUp;
     ui::MenuItem& MonitorDetails1;

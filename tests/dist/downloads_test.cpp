@@ -19,10 +19,10 @@ using e2e::runValue;
 using e2e::virtualScreen;
 using e2e::waitFor;
 
-// The tray menu's items as the keyboard reaches them (separators are skipped).
-constexpr int kLockItem = 2;
-constexpr int kStartWithWindowsItem = 5;
-constexpr int kExitItem = -1;  // the last one
+// The tray menu's items as the keyboard reaches them: the end-to-end driver's table.
+constexpr int kLockItem = e2e::menu::kLock;
+constexpr int kStartWithWindowsItem = e2e::menu::kStartWithWindows;
+constexpr int kExitItem = e2e::menu::kExit;
 
 const std::wstring kVersion(VELTRUM_VERSION_TEXT, VELTRUM_VERSION_TEXT + sizeof VELTRUM_VERSION_TEXT - 1);
 

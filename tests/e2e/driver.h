@@ -93,11 +93,12 @@ inline constexpr int kSelectArea = 1;
 inline constexpr int kLock = 2;
 inline constexpr int kOptions = 3;
 inline constexpr int kShortcuts = 4;
-inline constexpr int kStartWithWindows = 5;
-inline constexpr int kMonitorDetails = 6;
-inline constexpr int kWebSite = 7;
-inline constexpr int kAbout = 8;
-inline constexpr int kProducts = 9;
+inline constexpr int kAdvanced = 5;
+inline constexpr int kStartWithWindows = 6;
+inline constexpr int kMonitorDetails = 7;
+inline constexpr int kWebSite = 8;
+inline constexpr int kAbout = 9;
+inline constexpr int kProducts = 10;
 inline constexpr int kExit = -1;
 }  // namespace menu
 

@@ -68,16 +68,14 @@ void clickClient(HWND window, Point client) {
     mouseButton(false);
 }
 
-HWND openPicker(const RunningProgram& program, HWND dialog, DWORD limitMs) {
-    HWND button = childWithText(dialog, L"选择应用");
-    if (!button) return nullptr;
-    wchar_t caption[256] = {};
-    GetWindowTextW(dialog, caption, 256);
-    PostMessageW(button, BM_CLICK, 0, 0);  // the picker's modal loop runs in the program
+HWND openPicker(const RunningProgram& program, HWND dialog, DWORD limitMs, const wchar_t* button) {
+    HWND opener = childWithText(dialog, button);
+    if (!opener) return nullptr;
+    PostMessageW(opener, BM_CLICK, 0, 0);  // the picker's modal loop runs in the program
     HWND picker = nullptr;
     const bool listed = waitFor(
         [&] {
-            for (HWND h : visibleWindows(program.pid(), caption)) {
+            for (HWND h : visibleWindows(program.pid(), L"Nardeko工具")) {
                 if (h != dialog) picker = h;
             }
             HWND close = picker ? childWithText(picker, L"关闭") : nullptr;

@@ -48,10 +48,12 @@ std::vector<HWND> visibleWindows(DWORD pid, const std::wstring& caption);
 // A left click at a point of a window's client area, as the user makes it.
 void clickClient(HWND window, Point client);
 
-// Clicks the options dialog's "选择应用" and waits for the picker it opens (the program's other
-// window with the dialog's caption) and for its list (the footer's "关闭" shows). The picker, or
-// nullptr when it or its list did not show within the limit.
-HWND openPicker(const RunningProgram& program, HWND dialog, DWORD limitMs = 10000);
+// Clicks the window's button that opens the picker (the options dialog's "选择应用", the advanced
+// options' "添加…") and waits for the picker (the program's other window with the picker's
+// caption) and for its list (the footer's "关闭" shows). The picker, or nullptr when it or its
+// list did not show within the limit.
+HWND openPicker(const RunningProgram& program, HWND dialog, DWORD limitMs = 10000,
+                const wchar_t* button = L"选择应用");
 
 // Clicks the body of the picker's first row and waits for the picker to close. A click made
 // while the program was still busy drawing the list can be lost, as a user's can: the user clicks

@@ -220,6 +220,7 @@ TEST(ShellE2E, NoWindowOfTheProgramQualifiesForTheTaskbar) {
     } cases[] = {
         {"options dialog", [&] { p.pickMenuItem(menu::kOptions); }, titled(kNoticeCaption)},
         {"shortcuts dialog", [&] { p.pickMenuItem(menu::kShortcuts); }, titled(kNoticeCaption)},
+        {"advanced options", [&] { p.pickMenuItem(menu::kAdvanced); }, titled(L"高级选项")},
         {"monitor details", [&] { p.pickMenuItem(menu::kMonitorDetails); },
          [&] { return windowAt(p.pid(), {590, 285}); }},
         {"about window", [&] { p.pickMenuItem(menu::kAbout); }, titled(L"关于")},

@@ -1,6 +1,7 @@
 // A short scripted tour of the program for people to look at: start, the tray menu, lock,
-// the options dialog, unlock, the monitor details, the about window, the maker's products, exit;
-// a screenshot at each step into the folder given.
+// the options dialog, unlock, the advanced options with two auto-lock rules, the monitor
+// details, the about window, the maker's products, exit; a screenshot at each step into the
+// folder given.
 #include "win/loopback_http.h"  // winsock before windows.h
 
 #include <cstdio>
@@ -44,7 +45,10 @@ int wmain(int argc, wchar_t** argv) {
     folder.write(L"Veltrum.cfg",
                  "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=600\r\n");
     // A shortcut for select area and lock too, so that the menu shows both items' shortcuts.
-    folder.write(L"Veltrum.set", "[Options]\r\nHotKey2=Ctrl+Alt+A\r\n");
+    // One auto-lock rule too, for Wine's notepad, so that the advanced options show a list.
+    folder.write(L"Veltrum.set",
+                 "[Options]\r\nHotKey2=Ctrl+Alt+A\r\n[AutoLock]\r\nCount=1\r\n"
+                 "Program1=C:\\windows\\system32\\notepad.exe\r\nArea1=2\r\nWhen1=0\r\n");
     // The maker's web site, on the loopback address: a copy of the program built for it
     // downloads three products at its start.
     veltrum::test::LoopbackHttp site(VELTRUM_TEST_SITE_PORT);
@@ -117,6 +121,8 @@ int wmain(int argc, wchar_t** argv) {
         postKey(shortcuts, VK_ESCAPE);
         waitFor([&] { return program.visibleWindow(L"Nardeko工具") == nullptr; });
     }
+
+    tourAdvanced(program, shot);
 
     program.pickMenuItem(menu::kMonitorDetails);  // placed at (590, 285)
     if (waitFor([&] { return windowAt(program.pid(), {590, 285}) != nullptr; })) {

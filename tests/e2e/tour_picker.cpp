@@ -1,6 +1,6 @@
 // The tour's steps for the window picker: two application windows of the tour's own, the
 // options dialog's "选择应用", the picker with its rows, a row's locate frame, the choice shown
-// in the options dialog.
+// in the options dialog; then the advanced options' "添加…" and the rules list.
 #include "e2e/tour_picker.h"
 
 #include "e2e/picker_steps.h"
@@ -36,6 +36,22 @@ void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*)) {
     shot(L"options-application");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     waitFor([&] { return !IsWindowVisible(dialog); });
+}
+
+void tourAdvanced(RunningProgram& program, void (*shot)(const wchar_t*)) {
+    AppWindows windows(L")) Racing 2027", Rect{200, 160, 1000, 760});
+    program.pickMenuItem(menu::kAdvanced);
+    HWND window = program.waitWindow(L"高级选项");
+    if (!window) return;
+    shot(L"advanced-one-rule");
+    HWND picker = openPicker(program, window, 10000, L"添加…");
+    if (!picker) return;
+    chooseFirstRow(picker);
+    if (HWND client = childWithText(window, L"客户区")) SendMessageW(client, BM_CLICK, 0, 0);
+    Sleep(300);
+    shot(L"advanced-two-rules");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    waitFor([&] { return !IsWindowVisible(window); });
 }
 
 }  // namespace veltrum::e2e

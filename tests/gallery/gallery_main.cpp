@@ -1,8 +1,10 @@
 // Every control kind of the form toolkit in the house colours, to look at the Win32 backend:
 // `make test` shows it under Wine and saves a picture of it (tools/gallery-shot).
-//   veltrum_gallery.exe [--ready-after MS] [--close-after MS]
+//   veltrum_gallery.exe [--ready-after MS] [--close-after MS] [--advanced 1]
 // --ready-after prints "ready X Y WIDTH HEIGHT" (the window on the screen) once the window has
 // been shown for MS milliseconds; --close-after ends the program after MS milliseconds.
+// --advanced 1 shows the program's advanced options window instead, with two auto-lock rules
+// in a settings file of a scratch folder, over the real desktop services.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "advanced/advanced_form.h"
+#include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -192,17 +196,39 @@ int wmain(int argc, wchar_t** argv) {
     Application app(backend);
     app.title = "Veltrum Tools";
     Gallery gallery;
+    // The advanced options over a scratch folder: Wine's notepad (its icon) and a program that
+    // is not there (the missing-icon picture).
+    veltrum::win32::Win32Services services;
+    std::unique_ptr<TfAdvanced> advanced;
+    if (option(argc, argv, L"--advanced") == 1) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        const std::wstring dir = std::wstring(temp) + L"veltrum-gallery\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        std::string folder;
+        for (wchar_t c : dir) folder += static_cast<char>(c);  // the temporary folder is ASCII
+        services.files.writeAtomically(
+            folder + "Veltrum.set",
+            "[AutoLock]\r\nCount=2\r\nProgram1=C:\\windows\\system32\\notepad.exe\r\n"
+            "Area1=1\r\nWhen1=0\r\nProgram2=D:\\Games\\Racing 2027\\racing.exe\r\nArea2=2\r\n"
+            "When2=1\r\n[Advanced]\r\nClientArea=1\r\n");
+        advanced = std::make_unique<TfAdvanced>(AdvancedContext{
+            services.files, folder, services.windowList, services.windows, services.icons});
+        advanced->create();
+    }
+    Form& shown = advanced ? static_cast<Form&>(*advanced) : gallery;
     Timer ready(readyAfter, readyAfter > 0);
     ready.onTimer = [&] {
         ready.setEnabled(false);
         RECT r{};
-        GetWindowRect(ui::win32::windowOf(gallery), &r);
+        GetWindowRect(ui::win32::windowOf(shown), &r);
         std::printf("ready %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         std::fflush(stdout);
     };
     Timer closer(closeAfter, closeAfter > 0);
     closer.onTimer = [&] { app.terminate(); };
-    gallery.show();
+    shown.show();
+    if (advanced) advanced->selectRule(0);
     app.run();
     return 0;
 }

@@ -67,8 +67,8 @@ TEST_F(Shell, MenuHasEveryItemInOrder) {
     std::vector<std::string> captions;
     for (const auto& item : tray().popupA.items()) captions.push_back(item->caption);
     EXPECT_EQ(captions, (std::vector<std::string>{
-                            "选择区域并锁定", "锁定/解锁光标", "-", "选项", "快捷键", "-", "开机启动",
-                            "显示器详情", "-", "访问Nardeko工具网站 ", "关于", "-",
+                            "选择区域并锁定", "锁定/解锁光标", "-", "选项", "快捷键", "高级选项…", "-",
+                            "开机启动", "显示器详情", "-", "访问Nardeko工具网站 ", "关于", "-",
                             "我们的应用程序", "退出"}));
 }
 
