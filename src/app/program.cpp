@@ -137,6 +137,10 @@ bool Program::start() {
     fAdvanced = std::make_unique<TfAdvanced>(AdvancedContext{
         files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons});
     fAdvanced->selectWindow = [this] { return FselectWindow->selectWindow(); };
+    // A change of the rules or of the client-area choice applies at once.
+    fAdvanced->onChanged = [this](const AdvancedSettings& settings) {
+        if (autoLock) autoLock->applyAdvancedSettings(settings);
+    };
     fAdvanced->create();
 
     // Shows itself modally, until the user asks not to see it again.

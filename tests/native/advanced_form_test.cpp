@@ -138,6 +138,30 @@ TEST_F(AdvancedWindow, AddTakesTheChosenWindowsProgramOnce) {
     EXPECT_EQ(headless.backend.messageBoxes.size(), 1u);
 }
 
+TEST_F(AdvancedWindow, ARuleSetHereLocksItsProgramTheMomentItComesToTheFront) {
+    start();
+    const WindowHandle game = app(50, "C:\\Games\\Quake.exe");
+    const WindowHandle editor = app(60, "C:\\Tools\\edit.exe");
+    open();
+    choose(game);
+    ui::test::click(advanced().AddRule);
+    ui::test::click(advanced().WhenInFront);
+    ui::test::pressKey(advanced(), ui::keys::kEscape);
+
+    desk.events.bringToFront(game);
+    EXPECT_EQ(desk.clip(), (Rect{100, 100, 900, 700}));
+    EXPECT_EQ(tray().cti.hint(), "Quake.exe [Auto-locked]");
+    desk.events.bringToFront(editor);
+    EXPECT_EQ(desk.clip(), desk.virtualScreen()) << "another program in front frees the cursor";
+
+    // The rule deleted: the program in front again is left alone.
+    open();
+    ui::test::click(*advanced().rows()[0]->name);
+    ui::test::click(advanced().DeleteRule);
+    desk.events.bringToFront(game);
+    EXPECT_EQ(desk.clip(), desk.virtualScreen());
+}
+
 TEST_F(AdvancedWindow, AWindowWhoseProgramCannotBeReadIsRefused) {
     start();
     listen();
