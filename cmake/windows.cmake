@@ -10,6 +10,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_clock.cpp
   src/platform/win32/win32_files.cpp
   src/platform/win32/win32_hot_keys.cpp
+  src/platform/win32/win32_key_watch.cpp
   src/platform/win32/win32_instances.cpp
   src/platform/win32/win32_key_names.cpp
   src/platform/win32/win32_printer.cpp

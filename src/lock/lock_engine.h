@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "lock/hold_key.h"
 #include "platform/desktop.h"
 
 namespace veltrum {
@@ -119,6 +121,9 @@ public:
     void attachHost(LockHost& host) { host_ = &host; }
     void attachUnlockButton(UnlockButtonView& button) { button_ = &button; }
     void attachOptionsDialog(OptionsDialogView& options) { options_ = &options; }
+    // The watch over the hold-to-free key, and the display devices that number the monitors.
+    void attachKeyWatch(KeyWatch& watch) { keyWatch_ = &watch; }
+    void attachDisplays(DisplayDevices& displays) { displays_ = &displays; }
 
     const LockConfiguration& config() const { return cfg_; }
     bool locked() const { return cfg_.locked; }
@@ -167,6 +172,25 @@ public:
     // Sets the tray hint from the current mode and the lock flag.
     void refreshHint();
 
+    // The hold-to-free key (a virtual-key code, a mouse side button included; 0 for none): while
+    // it is held during a lock the cursor is free; let go, the lock holds the cursor again as
+    // soon as it is inside the area. The key is watched only while a lock is on.
+    void setHoldKey(unsigned virtualKey);
+    unsigned holdKey() const { return holdKey_; }
+    HoldToFree::State holdState() const { return hold_.state(); }
+
+    // Monitors numbered as the monitor details window numbers them (see monitor_set.h).
+    // The monitors every lock of the tray, the shortcuts and the padlock holds the cursor to in
+    // place of the options dialog's mode; none gives the mode back. A set that is not part of the
+    // desktop or not one rectangle is refused with the message that says why (else empty).
+    std::string chooseMonitors(std::vector<int> numbers);
+    const std::vector<int>& chosenMonitors() const { return chosenMonitors_; }
+    // Locks to the monitors now, for this lock only (a lock already on moves to them); refused
+    // with the message that says why, as chooseMonitors.
+    std::string lockToMonitors(std::vector<int> numbers);
+    // The monitors the lock on now holds the cursor to; none for the mode's rectangle.
+    const std::vector<int>& lockedMonitors() const { return lockMonitors_; }
+
 private:
     // A completed drawing: pending until the next confirmation, and saved to [Xy].
     void keepDrawing(const Rect& drawn);
@@ -188,6 +212,13 @@ private:
     void holdCursor(const Rect& r);
     // Ends a lock without touching hint or timer.
     void release();
+    // The tray hint of a lock to the mode's rectangle or to monitors, as it ends.
+    std::string unlockedText(int mode) const;
+    bool confineToMonitors(Rect& r);
+    // Watches the hold key exactly while a lock is on and a key is set.
+    void followHoldKey();
+    void holdKeyChanged(bool down);
+    void cursorMoved();
 
     Screens& screens_;
     TopWindows& windows_;
@@ -195,6 +226,8 @@ private:
     LockHost* host_;
     UnlockButtonView* button_;
     OptionsDialogView* options_;
+    KeyWatch* keyWatch_;
+    DisplayDevices* displays_;
     std::string programDir_;
     LockConfiguration cfg_;
     bool inTick_ = false;
@@ -204,6 +237,20 @@ private:
     bool cornerScaleKnown_ = false;
     Point scaledCorner_;
     int cornerDpi_ = 96;
+
+    unsigned holdKey_ = 0;
+    bool watchingHoldKey_ = false;
+    HoldToFree hold_;
+    Rect heldArea_;  // the rectangle the lock wanted last: where the cursor must come back to
+
+    std::vector<int> chosenMonitors_;
+    std::vector<int> lockMonitors_;
+    // The monitors' rectangle, found again when the layout (monitor count or virtual screen)
+    // changes, so that a tick asks the display devices nothing while the layout stays.
+    bool monitorAreaKnown_ = false;
+    Rect monitorArea_;
+    int layoutCount_ = 0;
+    Rect layoutScreen_;
 };
 
 }  // namespace veltrum

@@ -42,6 +42,7 @@ public:
             .capture = *this,
             .hotKeys = hotKeys,
             .keyNames = keyNames,
+            .keyWatch = keyWatch,
             .printer = printer,
             .clock = clock,
             .displays = displays,
@@ -157,6 +158,7 @@ public:
     // System-wide shortcuts and key names; the printer and the clock.
     FakeHotKeys hotKeys;
     FakeKeyNames keyNames;
+    FakeKeyWatch keyWatch;
     FakePrinter printer;
     FakeClock clock;
     FakeDisplayDevices displays;
