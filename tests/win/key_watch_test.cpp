@@ -110,7 +110,11 @@ TEST(KeyWatchWin, AMouseSideButtonIsWatchedThroughTheMouse) {
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_XDOWN;
     in.mi.mouseData = XBUTTON1;
+    const auto pressed = Clock::now();
     SendInput(1, &in, sizeof(in));
+    // Held as a user holds it: Wine 8 gives no raw input for it, the 25 ms look sees it.
+    EXPECT_TRUE(waitUntil(app.backend, [&] { return seen.size() == 1; }, 1000));
+    std::printf("[ figure ] side button down seen after %lld ms\n", msSince(pressed));
     in.mi.dwFlags = MOUSEEVENTF_XUP;
     SendInput(1, &in, sizeof(in));
     EXPECT_TRUE(waitUntil(app.backend, [&] { return seen.size() == 2; }, 1000));

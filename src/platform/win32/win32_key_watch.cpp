@@ -10,6 +10,8 @@ constexpr wchar_t kWatchClass[] = L"VeltrumKeyWatch";
 constexpr USHORT kGenericDesktop = 0x01;
 constexpr USHORT kMouseUsage = 0x02;
 constexpr USHORT kKeyboardUsage = 0x06;
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 25;
 
 // The mouse buttons as virtual keys, with their raw input flags going down and up.
 struct MouseButton {
@@ -68,6 +70,8 @@ bool Win32KeyWatch::start(unsigned virtualKey, std::function<void(bool)> onKey) 
     }
     key_ = virtualKey;
     onKey_ = std::move(onKey);
+    down_ = false;
+    if (mouseButton(key_)) SetTimer(hwnd_, kPollTimer, kPollMs, nullptr);
     if (registerDevices()) return true;
     stop();
     return false;
@@ -85,6 +89,7 @@ void Win32KeyWatch::stopFollowingMoves() {
 }
 
 void Win32KeyWatch::stop() {
+    if (hwnd_) KillTimer(hwnd_, kPollTimer);
     key_ = 0;
     onKey_ = nullptr;
     onMove_ = nullptr;
@@ -123,16 +128,13 @@ void Win32KeyWatch::input(HRAWINPUT handle) {
     }
     // The handlers may stop the watch they run from: each runs from a copy.
     if (raw.header.dwType == RIM_TYPEKEYBOARD) {
-        if (raw.data.keyboard.VKey != key_ || !onKey_) return;
-        auto onKey = onKey_;
-        onKey((raw.data.keyboard.Flags & RI_KEY_BREAK) == 0);
+        if (raw.data.keyboard.VKey == key_) report((raw.data.keyboard.Flags & RI_KEY_BREAK) == 0);
         return;
     }
     if (raw.header.dwType != RIM_TYPEMOUSE) return;
     const USHORT flags = raw.data.mouse.usButtonFlags;
-    if (const MouseButton* b = mouseButton(key_); b && onKey_ && (flags & (b->down | b->up))) {
-        auto onKey = onKey_;
-        onKey((flags & b->down) != 0);
+    if (const MouseButton* b = mouseButton(key_); b && (flags & (b->down | b->up))) {
+        report((flags & b->down) != 0);
     }
     const bool moved = raw.data.mouse.lLastX != 0 || raw.data.mouse.lLastY != 0 ||
                        (raw.data.mouse.usFlags & MOUSE_MOVE_ABSOLUTE) != 0;
@@ -142,18 +144,26 @@ void Win32KeyWatch::input(HRAWINPUT handle) {
     }
 }
 
+void Win32KeyWatch::report(bool down) {
+    if (down == down_ || !onKey_) return;
+    down_ = down;
+    auto onKey = onKey_;
+    onKey(down);
+}
+
 LRESULT CALLBACK Win32KeyWatch::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32KeyWatch*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self && msg == WM_INPUT) {
-        // The handlers report their own errors; none crosses the window procedure.
-        try {
-            self->input(reinterpret_cast<HRAWINPUT>(lp));
-        } catch (...) {
+    // The handlers report their own errors; none crosses the window procedure.
+    try {
+        if (self && msg == WM_INPUT) self->input(reinterpret_cast<HRAWINPUT>(lp));
+        if (self && msg == WM_TIMER && wp == kPollTimer && self->key_ != 0) {
+            self->report((GetAsyncKeyState(static_cast<int>(self->key_)) & 0x8000) != 0);
         }
+    } catch (...) {
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -1,6 +1,8 @@
 // The hold-to-free key watched through raw input, not a hook: RegisterRawInputDevices with
 // RIDEV_INPUTSINK on a hidden window of the program, so WM_INPUT arrives whichever program is
-// in front, and the key still reaches that program (raw input consumes nothing).
+// in front, and the key still reaches that program (raw input consumes nothing). A mouse button
+// is also looked at every 25 ms while it is watched: Wine 8 reports no raw input for a side
+// button that SendInput presses (docs/reliability.md).
 #pragma once
 
 #include <windows.h>
@@ -27,6 +29,8 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void input(HRAWINPUT handle);
+    // Reports the key's state when it changed.
+    void report(bool down);
     // Registers the keyboard and the mouse as the watch needs them now, removes the rest.
     bool registerDevices();
 
@@ -36,6 +40,7 @@ private:
     std::function<void()> onMove_;
     bool keyboardOn_ = false;
     bool mouseOn_ = false;
+    bool down_ = false;  // the state last reported
 };
 
 }  // namespace veltrum::win32
