@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/win32/window_class.h"
+
 namespace veltrum::win32 {
 
 namespace {
@@ -46,14 +48,7 @@ bool setDevice(USHORT usage, HWND target, bool on) {
 
 }  // namespace
 
-Win32KeyWatch::Win32KeyWatch() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &Win32KeyWatch::windowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kWatchClass;
-    RegisterClassExW(&wc);  // a second set of services finds the class registered already
-}
+Win32KeyWatch::Win32KeyWatch() { registerWindowClass(kWatchClass, &Win32KeyWatch::windowProc); }
 
 Win32KeyWatch::~Win32KeyWatch() {
     stop();
