@@ -123,6 +123,7 @@ set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 add_dependencies(veltrum_e2e Veltrum)
 target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
 target_sources(veltrum_e2e PRIVATE tests/e2e/display_change_e2e_test.cpp)
+target_sources(veltrum_e2e PRIVATE tests/e2e/three_heads_e2e_test.cpp)
 
 add_executable(veltrum_tour tests/e2e/tour_main.cpp tests/e2e/tour_picker.cpp)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_icon)
