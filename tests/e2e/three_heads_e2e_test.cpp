@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "e2e/driver.h"
+#include "win/ui_test_support.h"
 
 namespace veltrum::e2e {
 namespace {
@@ -26,15 +27,9 @@ Rect outputRect(int number) {
             m.dmPosition.y + static_cast<int>(m.dmPelsHeight)};
 }
 
+// Each key's press (or release) as the keyboard sends it.
 void sendKeys(std::initializer_list<WORD> keys, bool up) {
-    for (WORD vk : keys) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        SendInput(1, &in, sizeof(in));
-    }
+    for (WORD vk : keys) ui::win32::test::sendKey(vk, up);
 }
 
 // The program started with these advanced settings and locked by its toggle shortcut.
