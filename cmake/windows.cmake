@@ -10,6 +10,7 @@ add_library(veltrum_win32 STATIC
   src/platform/win32/win32_clock.cpp
   src/platform/win32/win32_files.cpp
   src/platform/win32/win32_hot_keys.cpp
+  src/platform/win32/win32_key_watch.cpp
   src/platform/win32/win32_instances.cpp
   src/platform/win32/win32_key_names.cpp
   src/platform/win32/win32_printer.cpp
@@ -123,6 +124,7 @@ set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 add_dependencies(veltrum_e2e Veltrum)
 target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
 target_sources(veltrum_e2e PRIVATE tests/e2e/display_change_e2e_test.cpp)
+target_sources(veltrum_e2e PRIVATE tests/e2e/three_heads_e2e_test.cpp)
 
 add_executable(veltrum_tour tests/e2e/tour_main.cpp tests/e2e/tour_picker.cpp)
 target_link_libraries(veltrum_tour PRIVATE veltrum_e2e_icon)

@@ -9,6 +9,9 @@
 #include "info/our_apps_form.h"
 #include "lock/auto_lock.h"
 #include "lock/lock_engine.h"
+#include "lock/monitor_set.h"
+#include "settings/settings_files.h"
+#include "shortcuts/shortcut.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
@@ -55,6 +58,18 @@ bool Program::start() {
     settingsDir_ = files_.settle(programDir_);
     engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, files_,
                                           programDir_);
+    engine->attachKeyWatch(desktop_.keyWatch);
+    engine->attachDisplays(desktop_.displays);
+    {
+        // The advanced options: the hold-to-free key, and the monitors every lock holds the
+        // cursor to. A set that no longer makes one rectangle (a monitor unplugged since) leaves
+        // the locks to the options dialog's mode.
+        const SetFile set(files_, programDir_);
+        engine->setHoldKey(HoldKeyOf(set.holdKey(), desktop_.keyNames));
+        if (const auto monitors = parseMonitorNumbers(set.lockMonitors())) {
+            engine->chooseMonitors(*monitors);
+        }
+    }
 
     // The tray form comes first: it is the main window, and its icon and timer are the engine's
     // host. Its creation shows the unlock hint, during which the icon ignores the mouse.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lock/monitor_set.h"
 #include "platform/reentry.h"
 #include "settings/settings_files.h"
 
@@ -49,7 +50,21 @@ public:
     bool dialogVisible() const override { return false; }
     void showConfiguration() override {}
 };
+class NoKeyWatch final : public KeyWatch {
+public:
+    bool start(unsigned, std::function<void(bool)>) override { return false; }
+    void followMoves(std::function<void()>) override {}
+    void stopFollowingMoves() override {}
+    void stop() override {}
+};
+class NoDisplays final : public DisplayDevices {
+public:
+    std::optional<DisplayDevice> device(int) override { return std::nullopt; }
+    std::optional<DisplayMode> currentMode(const std::string&) override { return std::nullopt; }
+};
 NoHost noHost;
+NoKeyWatch noKeyWatch;
+NoDisplays noDisplays;
 NoUnlockButton noUnlockButton;
 NoOptionsDialog noOptionsDialog;
 
@@ -86,6 +101,8 @@ LockEngine::LockEngine(Screens& screens, TopWindows& windows, Files& files,
       host_(&noHost),
       button_(&noUnlockButton),
       options_(&noOptionsDialog),
+      keyWatch_(&noKeyWatch),
+      displays_(&noDisplays),
       programDir_(std::move(programDir)) {
     const Size primary = screens_.primaryScreenSize();
     cfg_.lockArea = {0, 0, primary.width, primary.height};
@@ -189,6 +206,7 @@ void LockEngine::saveStartMode() {
 void LockEngine::release() {
     button_->hideButton();
     cfg_.locked = false;
+    lockMonitors_.clear();
     screens_.releaseCursor();
 }
 
@@ -211,11 +229,17 @@ void LockEngine::toggle() {
     }
     switchLock();
     if (cfg_.locked) confineAtOnce();
+    followHoldKey();
+}
+
+std::string LockEngine::unlockedText(int mode) const {
+    return lockMonitors_.empty() ? std::string(unlockedHint(mode))
+                                 : monitorSetHint(lockMonitors_, false);
 }
 
 void LockEngine::switchLock() {
     const int mode = cfg_.selectedMode();
-    if (mode < 0) {
+    if (mode < 0 && chosenMonitors_.empty()) {
         // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
         release();
         return;
@@ -223,11 +247,16 @@ void LockEngine::switchLock() {
     if (cfg_.locked) {
         button_->hideButton();
         cfg_.locked = false;
-        host_->setHint(unlockedHint(mode));
+        host_->setHint(unlockedText(mode));
         timerOff();
         screens_.releaseCursor();
+        lockMonitors_.clear();
     } else {
-        host_->setHint(lockedHint(mode));
+        // Monitors chosen in the advanced options take the place of the mode.
+        lockMonitors_ = chosenMonitors_;
+        monitorAreaKnown_ = false;
+        host_->setHint(lockMonitors_.empty() ? std::string(lockedHint(mode))
+                                             : monitorSetHint(lockMonitors_, true));
         cfg_.locked = true;
         autoLock_.reset();  // the user's lock replaces an auto-lock
         cornerScaleKnown_ = false;
@@ -237,18 +266,25 @@ void LockEngine::switchLock() {
 
 void LockEngine::lock() {
     const int mode = cfg_.selectedMode();
-    if (mode < 0) {
+    if (mode < 0 && chosenMonitors_.empty()) {
         cfg_.locked = false;
         screens_.releaseCursor();
+        followHoldKey();
         return;
     }
+    if (!cfg_.locked) {
+        lockMonitors_ = chosenMonitors_;
+        monitorAreaKnown_ = false;
+    }
     // Already locked: the same hint again, and the running timer keeps its phase.
-    host_->setHint(lockShortcutHint(mode));
+    host_->setHint(lockMonitors_.empty() ? std::string(lockShortcutHint(mode))
+                                         : monitorSetHint(lockMonitors_, true));
     cfg_.locked = true;
     autoLock_.reset();  // the user's lock replaces an auto-lock
     cornerScaleKnown_ = false;
     timerOn();
     confineAtOnce();
+    followHoldKey();
 }
 
 void LockEngine::unlock() {
@@ -260,9 +296,42 @@ void LockEngine::unlock() {
     const int mode = cfg_.selectedMode();
     cfg_.locked = false;
     screens_.releaseCursor();
+    followHoldKey();
+    const bool toMonitors = !lockMonitors_.empty();
+    const std::string monitorsHint = toMonitors ? monitorSetHint(lockMonitors_, false) : "";
+    lockMonitors_.clear();
+    if (toMonitors) {
+        host_->setHint(monitorsHint);
+        timerOff();
+        return;
+    }
     if (mode < 0) return;  // the timer stops at its next tick, the hint stays
     host_->setHint(unlockShortcutHint(mode));
     timerOff();
+}
+
+std::string LockEngine::chooseMonitors(std::vector<int> numbers) {
+    if (!numbers.empty()) {
+        const MonitorSetArea area = monitorSetArea(*displays_, numbers);
+        if (!area.ok()) return monitorSetMessage(area, numbers);
+    }
+    chosenMonitors_ = std::move(numbers);
+    return {};
+}
+
+std::string LockEngine::lockToMonitors(std::vector<int> numbers) {
+    const MonitorSetArea area = monitorSetArea(*displays_, numbers);
+    if (!area.ok()) return monitorSetMessage(area, numbers);
+    lockMonitors_ = std::move(numbers);
+    monitorAreaKnown_ = false;
+    host_->setHint(monitorSetHint(lockMonitors_, true));
+    cfg_.locked = true;
+    autoLock_.reset();  // the user's lock replaces an auto-lock
+    cornerScaleKnown_ = false;
+    timerOn();
+    confineAtOnce();
+    followHoldKey();
+    return {};
 }
 
 AreaLock LockEngine::lockToArea(const Rect& drawn) {
@@ -281,6 +350,8 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
         // The toggle names the mode the flags select now, a higher mode still set from before
         // included, and unlocks when a lock was on.
         switchLock();
+        // The drawn area is what this lock holds, whatever monitors are chosen.
+        lockMonitors_.clear();
     }
     // The user-defined area is the selected mode from now on; the confirmed mode stays, so the
     // hint still names the mode confirmed last.
@@ -288,6 +359,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     cfg_.modeFlags[kUserDefined] = true;
     // Confined to the area at once, now that it is the mode the tick holds.
     if (!tooSmall && cfg_.locked) confineAtOnce();
+    followHoldKey();
     options_->showConfiguration();
     return tooSmall ? AreaLock::TooSmall : AreaLock::Toggled;
 }
@@ -314,10 +386,12 @@ void LockEngine::tick() {
             screens_.releaseCursor();
         }
         cfg_.locked = false;
+        lockMonitors_.clear();
         refreshHint();
         options_->showDialog();
     }
     enforce();
+    followHoldKey();
 }
 
 void LockEngine::confineAtOnce() {
@@ -426,15 +500,21 @@ void LockEngine::enforce() {
         return;
     }
     const int mode = cfg_.selectedMode();
-    if (mode < 0) return;
+    if (mode < 0 && lockMonitors_.empty()) return;
 
     Rect r;
     if (!confineToMode(mode, r)) return;
+    if (hold_.cursorFree()) {
+        // The hold key freed the cursor: no padlock over a free desktop.
+        if (button_->buttonVisible()) button_->hideButton();
+        return;
+    }
     offerUnlockButton(r);
 }
 
 // Builds the rectangle of the mode and confines the cursor to it. False when the tick ends here.
 bool LockEngine::confineToMode(int mode, Rect& r) {
+    if (!lockMonitors_.empty()) return confineToMonitors(r);
     switch (mode) {
         case kUserDefined:
             r = cfg_.lockArea;
@@ -496,7 +576,94 @@ void LockEngine::awaitWindow() {
     awaitingWindow_ = true;
 }
 
+bool LockEngine::confineToMonitors(Rect& r) {
+    const int count = screens_.monitorCount();
+    const Rect screen = screens_.virtualScreen();
+    if (!monitorAreaKnown_ || count != layoutCount_ || screen != layoutScreen_) {
+        // A new lock or a new layout: the monitors are found again.
+        const MonitorSetArea area = monitorSetArea(*displays_, lockMonitors_);
+        if (!area.ok()) {
+            const std::string hint = area.fault == MonitorSetArea::Fault::Missing
+                                         ? monitorGoneHint(area.monitor)
+                                         : monitorSetHint(lockMonitors_, false);
+            lockMonitors_.clear();
+            endLockFromTick(hint);
+            return false;
+        }
+        monitorArea_ = area.area;
+        layoutCount_ = count;
+        layoutScreen_ = screen;
+        monitorAreaKnown_ = true;
+    }
+    r = monitorArea_;
+    awaitingWindow_ = false;
+    holdCursor(r);
+    return true;
+}
+
+void LockEngine::setHoldKey(unsigned virtualKey) {
+    if (virtualKey == holdKey_) return;
+    if (watchingHoldKey_) {
+        keyWatch_->stopFollowingMoves();
+        keyWatch_->stop();
+        watchingHoldKey_ = false;
+    }
+    const bool wasFree = hold_.cursorFree();
+    hold_.reset();
+    holdKey_ = virtualKey;
+    if (wasFree && cfg_.locked) confineAtOnce();
+    followHoldKey();
+}
+
+void LockEngine::followHoldKey() {
+    const bool wanted = cfg_.locked && holdKey_ != 0;
+    if (wanted == watchingHoldKey_) return;
+    if (wanted) {
+        watchingHoldKey_ =
+            keyWatch_->start(holdKey_, [this](bool down) { holdKeyChanged(down); });
+        return;
+    }
+    // The lock ended, the key held or not: the next lock holds the cursor from its start.
+    keyWatch_->stopFollowingMoves();
+    keyWatch_->stop();
+    watchingHoldKey_ = false;
+    hold_.reset();
+}
+
+void LockEngine::holdKeyChanged(bool down) {
+    if (!cfg_.locked) return;
+    if (down) {
+        if (hold_.state() == HoldToFree::State::Held) return;  // the key's repeat
+        const bool wasFree = hold_.cursorFree();
+        hold_.press();
+        keyWatch_->stopFollowingMoves();
+        if (button_->buttonVisible()) button_->hideButton();
+        if (!wasFree) screens_.releaseCursor();
+        return;
+    }
+    if (hold_.state() != HoldToFree::State::Held) return;
+    hold_.letGo(screens_.cursorPos(), heldArea_);
+    if (hold_.returning()) {
+        // Outside the area: the lock waits for the cursor to come back, never pulls it across.
+        keyWatch_->followMoves([this] { cursorMoved(); });
+    } else {
+        confineAtOnce();
+    }
+}
+
+void LockEngine::cursorMoved() {
+    if (!cfg_.locked || !hold_.cursorAt(screens_.cursorPos(), heldArea_)) return;
+    keyWatch_->stopFollowingMoves();
+    confineAtOnce();
+}
+
 void LockEngine::holdCursor(const Rect& r) {
+    heldArea_ = r;
+    if (hold_.cursorFree()) {
+        // Held, or let go outside the area: free until the cursor is back inside.
+        if (!hold_.cursorAt(screens_.cursorPos(), r)) return;
+        keyWatch_->stopFollowingMoves();
+    }
     // The program in front may confine the cursor further, inside the lock's rectangle (a game
     // to its own window): its clip is left as it is, as a clip of ours would only widen it and
     // every ClipCursor call sends that program a mouse move.
@@ -516,6 +683,7 @@ void LockEngine::sessionLocked(bool locked) {
 
 void LockEngine::endLockFromTick(std::string_view hint) {
     cfg_.locked = false;
+    lockMonitors_.clear();
     button_->hideButton();
     host_->setHint(hint);
     timerOff();

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "lock/hold_key.h"
 #include "platform/desktop.h"
 #include "settings/settings_files.h"
 
@@ -146,6 +148,9 @@ public:
     void attachOptionsDialog(OptionsDialogView& options) { options_ = &options; }
     void attachWatcher(LockWatcher& watcher) { watcher_ = &watcher; }
     void detachWatcher() { watcher_ = nullptr; }
+    // The watch over the hold-to-free key, and the display devices that number the monitors.
+    void attachKeyWatch(KeyWatch& watch) { keyWatch_ = &watch; }
+    void attachDisplays(DisplayDevices& displays) { displays_ = &displays; }
 
     const LockConfiguration& config() const { return cfg_; }
     bool locked() const { return cfg_.locked; }
@@ -213,6 +218,25 @@ public:
     // An auto-lock holds the cursor.
     bool autoLocked() const { return autoLock_ && autoLockHolds_; }
 
+    // The hold-to-free key (a virtual-key code, a mouse side button included; 0 for none): while
+    // it is held during a lock the cursor is free; let go, the lock holds the cursor again as
+    // soon as it is inside the area. The key is watched only while a lock is on.
+    void setHoldKey(unsigned virtualKey);
+    unsigned holdKey() const { return holdKey_; }
+    HoldToFree::State holdState() const { return hold_.state(); }
+
+    // Monitors numbered as the monitor details window numbers them (see monitor_set.h).
+    // The monitors every lock of the tray, the shortcuts and the padlock holds the cursor to in
+    // place of the options dialog's mode; none gives the mode back. A set that is not part of the
+    // desktop or not one rectangle is refused with the message that says why (else empty).
+    std::string chooseMonitors(std::vector<int> numbers);
+    const std::vector<int>& chosenMonitors() const { return chosenMonitors_; }
+    // Locks to the monitors now, for this lock only (a lock already on moves to them); refused
+    // with the message that says why, as chooseMonitors.
+    std::string lockToMonitors(std::vector<int> numbers);
+    // The monitors the lock on now holds the cursor to; none for the mode's rectangle.
+    const std::vector<int>& lockedMonitors() const { return lockMonitors_; }
+
 private:
     // A completed drawing: pending until the next confirmation, and saved to [Xy].
     void keepDrawing(const Rect& drawn);
@@ -241,6 +265,14 @@ private:
     void enforceAutoLock();
     Rect monitorOf(const Rect& window);
 
+    // The tray hint of a lock to the mode's rectangle or to monitors, as it ends.
+    std::string unlockedText(int mode) const;
+    bool confineToMonitors(Rect& r);
+    // Watches the hold key exactly while a lock is on and a key is set.
+    void followHoldKey();
+    void holdKeyChanged(bool down);
+    void cursorMoved();
+
     Screens& screens_;
     TopWindows& windows_;
     Files& files_;
@@ -248,6 +280,8 @@ private:
     UnlockButtonView* button_;
     OptionsDialogView* options_;
     LockWatcher* watcher_ = nullptr;
+    KeyWatch* keyWatch_;
+    DisplayDevices* displays_;
     std::string programDir_;
     LockConfiguration cfg_;
     bool inTick_ = false;
@@ -260,6 +294,21 @@ private:
     bool clientArea_ = false;
     std::optional<AutoLockTarget> autoLock_;
     bool autoLockHolds_ = false;  // the cursor came over the window, or the rule needs no wait
+
+
+    unsigned holdKey_ = 0;
+    bool watchingHoldKey_ = false;
+    HoldToFree hold_;
+    Rect heldArea_;  // the rectangle the lock wanted last: where the cursor must come back to
+
+    std::vector<int> chosenMonitors_;
+    std::vector<int> lockMonitors_;
+    // The monitors' rectangle, found again when the layout (monitor count or virtual screen)
+    // changes, so that a tick asks the display devices nothing while the layout stays.
+    bool monitorAreaKnown_ = false;
+    Rect monitorArea_;
+    int layoutCount_ = 0;
+    Rect layoutScreen_;
 };
 
 }  // namespace veltrum

@@ -183,6 +183,7 @@ struct Desktop {
     ScreenCapture& capture;
     HotKeys& hotKeys;
     KeyNames& keyNames;
+    KeyWatch& keyWatch;
     Printer& printer;
     LocalClock& clock;
     DisplayDevices& displays;

@@ -16,6 +16,9 @@ struct DisplayMode {
     int width = 0;  // pixels
     int height = 0;
     int bitsPerPixel = 0;
+    // Where the output's top-left corner lies on the desktop (the primary monitor's is 0, 0).
+    int left = 0;
+    int top = 0;
 };
 
 class DisplayDevices {

@@ -42,6 +42,24 @@ public:
     }
 };
 
+// Watches one key or mouse button anywhere on the desktop, whichever program has the keyboard,
+// without a keyboard or mouse hook: the key still reaches the program in front. Used only while a
+// lock is on, so nothing is watched otherwise.
+class KeyWatch {
+public:
+    virtual ~KeyWatch() = default;
+    // Starts watching the key (a virtual-key code; 1, 2, 4, 5 and 6 are the mouse's buttons):
+    // onKey runs on the user-interface thread with true when it goes down and false when it is
+    // let go. A watch already running is replaced. False when the system refuses.
+    virtual bool start(unsigned virtualKey, std::function<void(bool down)> onKey) = 0;
+    // While on, every move of the mouse runs onMove on the user-interface thread; off by default
+    // and after stop(): a lock that does not need the moves is not woken by them.
+    virtual void followMoves(std::function<void()> onMove) = 0;
+    virtual void stopFollowingMoves() = 0;
+    // Stops watching: nothing more is reported.
+    virtual void stop() = 0;
+};
+
 class KeyNames {
 public:
     virtual ~KeyNames() = default;

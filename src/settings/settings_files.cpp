@@ -39,6 +39,8 @@ constexpr std::array<StringSetting, 4> kHotKeys{{
 constexpr std::string_view kAutoLock = "AutoLock";
 constexpr IntSetting kRuleCount{kAutoLock, "Count", 0};
 constexpr IntSetting kClientArea{"Advanced", "ClientArea", 0};
+constexpr StringSetting kHoldKey{"Advanced", "HoldKey", "None"};
+constexpr StringSetting kLockMonitors{"Advanced", "Monitors", ""};
 // More rules than anyone lists; a damaged count reads no further.
 constexpr int32_t kMostRules = 256;
 
@@ -65,6 +67,16 @@ int32_t read(const Source& src, const IntSetting& s) {
 template <typename Target>
 void write(Target& target, const IntSetting& s, int32_t value) {
     target.writeInt(s.section, s.key, value);
+}
+
+template <typename Source>
+std::string read(const Source& src, const StringSetting& s) {
+    return src.readString(s.section, s.key, s.def);
+}
+
+template <typename Target>
+void write(Target& target, const StringSetting& s, const std::string& value) {
+    target.writeString(s.section, s.key, value);
 }
 
 }  // namespace
@@ -132,6 +144,14 @@ void SetFile::writeAutoLockRules(const std::vector<AutoLockRule>& rules) {
 }
 
 void SetFile::writeClientArea(bool on) { write(ini_, kClientArea, on ? 1 : 0); }
+
+std::string SetFile::holdKey() const { return read(ini_, kHoldKey); }
+
+void SetFile::writeHoldKey(const std::string& text) { write(ini_, kHoldKey, text); }
+
+std::string SetFile::lockMonitors() const { return read(ini_, kLockMonitors); }
+
+void SetFile::writeLockMonitors(const std::string& text) { write(ini_, kLockMonitors, text); }
 
 CfgFile::CfgFile(Files& files, const std::string& programDir)
     : ini_(files, programDir + kCfgFileName) {}

@@ -59,6 +59,13 @@ public:
     // The rules whole, in one write; entries of rules beyond the new count are removed.
     void writeAutoLockRules(const std::vector<AutoLockRule>& rules);
     void writeClientArea(bool on);
+    // [Advanced] HoldKey: the hold-to-free key in the shortcut text form; default "None".
+    std::string holdKey() const;
+    void writeHoldKey(const std::string& text);
+    // [Advanced] Monitors: the monitors every lock holds the cursor to, "1,3"; default empty
+    // (the options dialog's mode).
+    std::string lockMonitors() const;
+    void writeLockMonitors(const std::string& text);
 
     const std::string& path() const { return ini_.path(); }
 

@@ -13,6 +13,7 @@ struct OwnName {
     const char* name;
 };
 constexpr OwnName kOwnNames[] = {
+    {0x05, "XButton1"}, {0x06, "XButton2"},
     {0x08, "BkSp"}, {0x09, "Tab"},  {0x0D, "Enter"}, {0x1B, "Esc"},  {0x20, "Space"},
     {0x21, "PgUp"}, {0x22, "PgDn"}, {0x23, "End"},   {0x24, "Home"}, {0x25, "左边"},
     {0x26, "Up"},   {0x27, "右"},   {0x28, "Down"},  {0x2D, "Ins"},  {0x2E, "Del"},
@@ -58,9 +59,15 @@ bool stripPrefix(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
-// Codes tried when a name is looked up; above 255 only the low 8 bits name the key, so the first
-// match is always below 256.
-constexpr unsigned kFirstCode = 8;
+// Names read besides the layout's, for keys a hold key is often set to; the layout's own names
+// are tried first, so a text written on any layout reads as before.
+constexpr OwnName kOtherNames[] = {
+    {0x13, "Pause"}, {0x91, "Scroll Lock"}, {0x91, "ScrollLock"},
+};
+
+// Codes tried when a name is looked up, from the mouse's side buttons; above 255 only the low 8
+// bits name the key, so the first match is always below 256.
+constexpr unsigned kFirstCode = 5;
 constexpr unsigned kLastCode = 0x255;
 
 }  // namespace
@@ -95,7 +102,14 @@ TShortCut ParseShortcut(std::string_view text, KeyNames& names) {
             return static_cast<TShortCut>(code | modifiers);
         }
     }
+    for (const OwnName& n : kOtherNames) {
+        if (sameText(n.name, text)) return static_cast<TShortCut>(n.vk | modifiers);
+    }
     return 0;
+}
+
+unsigned HoldKeyOf(std::string_view text, KeyNames& names) {
+    return ParseShortcut(text, names) & 0xFFu;
 }
 
 }  // namespace veltrum

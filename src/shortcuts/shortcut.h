@@ -24,6 +24,12 @@ std::string FormatShortcut(TShortCut value, KeyNames& names);
 // The prefixes "Shift+", "Ctrl+" or "^", "Alt+" in any order, case and number, then a key's name
 // as FormatShortcut writes it, compared without regard to case. 0 when no key is named (the
 // empty text, "None", "Ctrl+").
+// Besides: "XButton1" and "XButton2" (the mouse's side buttons), and "Pause" and "Scroll Lock"
+// where the keyboard layout names those keys otherwise.
 TShortCut ParseShortcut(std::string_view text, KeyNames& names);
+
+// The hold-to-free key of a shortcut text: the key alone (a virtual-key code), its modifiers not
+// counted; 0 for none.
+unsigned HoldKeyOf(std::string_view text, KeyNames& names);
 
 }  // namespace veltrum

@@ -37,6 +37,8 @@ TEST(FormatShortcut, ModifiersInTheirOrderThenTheKeysName) {
         {0x002E, "Del"},
         {0x40BA, "Ctrl+;"},  // the system's name of the key
         {0x806A, "Alt+Num *"},
+        {0x0005, "XButton1"},  // the mouse's side buttons
+        {0x0006, "XButton2"},
         {0x0149, "I"},  // bits 8 to 12 name no key
         {0x0000, ""},
         {0xE0FF, ""},  // a key without a name drops its modifiers
@@ -79,6 +81,26 @@ TEST(ParseShortcut, PrefixesInAnyOrderAndCaseThenAKeysName) {
     for (const auto& c : cases) {
         EXPECT_EQ(ParseShortcut(c.text, names), c.value) << '"' << c.text << '"';
     }
+}
+
+TEST(ParseShortcut, TheHoldKeysNamesReadWhateverTheLayoutCallsThem) {
+    FakeKeyNames names;
+    names.names[0x13] = "Pause";  // the layout's names come first
+    names.names[0x91] = "Rollen";
+    const struct {
+        const char* text;
+        unsigned holdKey;
+    } cases[] = {
+        {"XButton1", 0x05}, {"xbutton2", 0x06}, {"Pause", 0x13}, {"Scroll Lock", 0x91},
+        {"ScrollLock", 0x91}, {"Rollen", 0x91}, {"F13", 0x7C}, {"F24", 0x87},
+        {"Ctrl+F13", 0x7C},  // the key alone: a hold key has no modifiers
+        {"None", 0},          {"XButton3", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HoldKeyOf(c.text, names), c.holdKey) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ParseShortcut("Shift+XButton1", names), 0x2005);
+    EXPECT_EQ(FormatShortcut(0x91, names), "Rollen") << "written as the layout names it";
 }
 
 TEST(ParseShortcut, KeypadFiveComesBackAsTheTopRowsFive) {

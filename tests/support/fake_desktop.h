@@ -43,6 +43,7 @@ public:
             .capture = *this,
             .hotKeys = hotKeys,
             .keyNames = keyNames,
+            .keyWatch = keyWatch,
             .printer = printer,
             .clock = clock,
             .displays = displays,
@@ -165,6 +166,7 @@ public:
     // System-wide shortcuts and key names; the printer and the clock.
     FakeHotKeys hotKeys;
     FakeKeyNames keyNames;
+    FakeKeyWatch keyWatch;
     FakePrinter printer;
     FakeClock clock;
     FakeDisplayDevices displays;

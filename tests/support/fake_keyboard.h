@@ -74,6 +74,52 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const FakeHotKeys::Call& c);
 
+// Watching a key as raw input does: the test presses and lets go of keys and moves the mouse;
+// what the program watches is recorded.
+class FakeKeyWatch : public KeyWatch {
+public:
+    bool start(unsigned virtualKey, std::function<void(bool)> onKey) override {
+        ++starts;
+        if (refuse) return false;
+        key = virtualKey;
+        onKey_ = std::move(onKey);
+        return true;
+    }
+    void followMoves(std::function<void()> onMove) override { onMove_ = std::move(onMove); }
+    void stopFollowingMoves() override { onMove_ = nullptr; }
+    void stop() override {
+        ++stops;
+        key = 0;
+        onKey_ = nullptr;
+        onMove_ = nullptr;
+    }
+
+    // --- the test's side ---
+    bool watching() const { return onKey_ != nullptr; }
+    bool followingMoves() const { return onMove_ != nullptr; }
+    // A key goes down or up anywhere: reported when it is the key watched.
+    void press(unsigned virtualKey) { report(virtualKey, true); }
+    void letGo(unsigned virtualKey) { report(virtualKey, false); }
+    // The mouse moved (the fake desktop's cursor is where the test put it).
+    void moved() {
+        // A copy: the handler may stop the following it runs from.
+        if (auto onMove = onMove_) onMove();
+    }
+    unsigned key = 0;  // the key watched now, 0 for none
+    int starts = 0;
+    int stops = 0;
+    bool refuse = false;
+
+private:
+    void report(unsigned virtualKey, bool down) {
+        if (!onKey_ || virtualKey != key) return;
+        auto onKey = onKey_;  // the handler may stop the watch it runs from
+        onKey(down);
+    }
+    std::function<void(bool)> onKey_;
+    std::function<void()> onMove_;
+};
+
 class FakeKeyNames : public KeyNames {
 public:
     FakeKeyNames();

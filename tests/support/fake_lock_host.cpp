@@ -16,6 +16,8 @@ LockRig::LockRig() : engine(desk, desk, desk.files, kProgramDir) {
     engine.attachHost(tray);
     engine.attachUnlockButton(button);
     engine.attachOptionsDialog(options);
+    engine.attachKeyWatch(desk.keyWatch);
+    engine.attachDisplays(desk.displays);
 }
 
 void LockRig::advance(int64_t ms) {

@@ -42,6 +42,10 @@ TEST(DisplayDevices, FirstDeviceIsThePrimaryScreenInItsCurrentMode) {
     ASSERT_TRUE(mode.has_value());
     EXPECT_EQ(mode->width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(mode->height, GetSystemMetrics(SM_CYSCREEN));
+    // Where the output lies on the desktop (a lock to monitor n takes its rectangle from here):
+    // the one monitor is the primary one, at the origin.
+    EXPECT_EQ(mode->left, 0);
+    EXPECT_EQ(mode->top, 0);
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(mode->bitsPerPixel, GetDeviceCaps(screen, BITSPIXEL));
     ReleaseDC(nullptr, screen);

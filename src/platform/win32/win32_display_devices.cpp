@@ -35,8 +35,12 @@ std::optional<DisplayMode> Win32DisplayDevices::currentMode(const std::string& d
     if (!EnumDisplaySettingsW(toWide(deviceName).c_str(), ENUM_CURRENT_SETTINGS, &mode)) {
         return std::nullopt;
     }
+    // The current settings of an output on the desktop carry its place (DM_POSITION).
+    const bool placed = (mode.dmFields & DM_POSITION) != 0;
     return DisplayMode{static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight),
-                       static_cast<int>(mode.dmBitsPerPel)};
+                       static_cast<int>(mode.dmBitsPerPel),
+                       placed ? static_cast<int>(mode.dmPosition.x) : 0,
+                       placed ? static_cast<int>(mode.dmPosition.y) : 0};
 }
 
 }  // namespace veltrum::win32

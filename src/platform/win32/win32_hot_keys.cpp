@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/window_class.h"
+
 // The program's modifier flags are the system's: they pass to RegisterHotKey as they are.
 static_assert(veltrum::kModAlt == MOD_ALT && veltrum::kModControl == MOD_CONTROL &&
               veltrum::kModShift == MOD_SHIFT);
@@ -67,14 +69,7 @@ private:
 
 }  // namespace
 
-Win32HotKeys::Win32HotKeys() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &Receiver::windowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kReceiverClass;
-    RegisterClassExW(&wc);  // a second set of services finds the class registered already
-}
+Win32HotKeys::Win32HotKeys() { registerWindowClass(kReceiverClass, &Receiver::windowProc); }
 
 std::unique_ptr<HotKeyReceiver> Win32HotKeys::createReceiver(std::function<void()> onHotKey) {
     return std::make_unique<Receiver>(std::move(onHotKey));

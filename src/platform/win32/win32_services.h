@@ -12,6 +12,7 @@
 #include "platform/win32/win32_instances.h"
 #include "platform/win32/win32_internet.h"
 #include "platform/win32/win32_key_names.h"
+#include "platform/win32/win32_key_watch.h"
 #include "platform/win32/win32_printer.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_shell.h"
@@ -30,6 +31,7 @@ struct Win32Services {
     Win32Capture capture;
     Win32HotKeys hotKeys;
     Win32KeyNames keyNames;
+    Win32KeyWatch keyWatch;
     Win32Printer printer;
     Win32Clock clock;
     Win32DisplayDevices displays;
@@ -50,6 +52,7 @@ struct Win32Services {
             .capture = capture,
             .hotKeys = hotKeys,
             .keyNames = keyNames,
+            .keyWatch = keyWatch,
             .printer = printer,
             .clock = clock,
             .displays = displays,
