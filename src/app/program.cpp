@@ -7,6 +7,8 @@
 #include "info/about_form.h"
 #include "info/our_apps_form.h"
 #include "lock/lock_engine.h"
+#include "lock/lock_indicator.h"
+#include "settings/settings_files.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
@@ -25,7 +27,10 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
 
 Program::~Program() {
     app_.onSessionLock = nullptr;
+    if (StartForm) StartForm->onLockShown = nullptr;
     // Windows first, in reverse order of creation: they hold the engine.
+    fEdgeFrame.reset();
+    indicator.reset();
     fOurApps.reset();
     fRisiOkno.reset();
     fClose.reset();
@@ -40,10 +45,11 @@ Program::~Program() {
     engine.reset();
 }
 
-bool Program::start() {
+bool Program::start(std::optional<Command> command) {
     app_.title = "Veltrum Tools";
     exePath_ = desktop_.shell.executablePath();
-    if (!desktop_.instances.claim(exePath_)) return false;
+    claimed_ = desktop_.instances.claim(exePath_, command ? commandText(*command) : "");
+    if (claimed_ != Claim::Ours) return false;
     // Every settings file lives beside the executable, or in the per-user folder when the
     // program folder cannot be written (a 64-bit program with a manifest gets no redirection
     // from the system: every write would fail).
@@ -141,8 +147,52 @@ bool Program::start() {
     fOurApps = std::make_unique<TfOurApps>(desktop_.shell, files_, desktop_.internet,
                                            programDir_, options_.website);
     fOurApps->create();
+
+    // How a lock is shown: the icon's padlock, and the edge indicator when it is turned on.
+    fEdgeFrame = std::make_unique<TfEdgeFrame>();
+    fEdgeFrame->create();
+    indicator = std::make_unique<LockIndicator>(*engine, desktop_.screens, desktop_.windows);
+    indicator->attachView(*fEdgeFrame);
+    const LockDisplaySettings shown = SetFile(files_, programDir_).lockDisplay();
+    StartForm->onLockShown = [this] { indicator->update(); };
+    StartForm->setLockedIconShown(shown.lockedIcon);
+    indicator->setOptions(shown.indicator, shown.indicatorColor);
     StartForm->cti.setIgnoreMouse(false);
+
+    // Later starts hand their commands over; each runs from the loop, after the sender has its
+    // answer, as a menu command would.
+    desktop_.instances.listen([this](std::string_view text) {
+        const std::optional<Command> c = commandFromText(text);
+        if (!c) return false;
+        app_.post([this, cmd = *c] { carryOut(cmd); });
+        return true;
+    });
+    if (command) app_.post([this, cmd = *command] { carryOut(cmd); });
     return true;
+}
+
+void Program::carryOut(const Command& c) {
+    switch (c.kind) {
+        case CommandKind::Lock:
+            if (c.mode) {
+                // As the options dialog's OK with that mode selected, then the lock.
+                engine->selectMode(*c.mode);
+                engine->confirmMode();
+                engine->finishConfiguration();
+                fmain->showConfiguration();
+            }
+            engine->lock();
+            break;
+        case CommandKind::Unlock:
+            engine->unlock();
+            break;
+        case CommandKind::Toggle:
+            engine->toggle();
+            break;
+        case CommandKind::SelectArea:
+            StartForm->selectAreaAndLock();
+            break;
+    }
 }
 
 }  // namespace veltrum

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/desktop.h"
 #include "settings/settings_folder.h"
 #include "ui/application.h"
@@ -23,6 +24,8 @@ class TfRisiOkno;
 class TfDetail;
 class Tfabout;
 class TfOurApps;
+class TfEdgeFrame;
+class LockIndicator;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
@@ -36,9 +39,13 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Creates the windows in their order. False when a copy started from the same path already
-    // runs (it was brought to the front) and nothing was created.
-    bool start();
+    // Creates the windows in their order, then carries the command out when there is one. False
+    // when a copy started from the same path already runs and nothing was created: that copy was
+    // brought to the front, or handed the command (claimed() tells whether it took it).
+    bool start(std::optional<Command> command = std::nullopt);
+    Claim claimed() const { return claimed_; }
+    // A command from this start's command line, or handed over by a later start.
+    void carryOut(const Command& c);
     // The message loop, until the exit.
     void run() { app_.run(); }
 
@@ -62,6 +69,9 @@ public:
     std::unique_ptr<Tfabout> fabout;
     std::unique_ptr<TfDetail> fDetail;
     std::unique_ptr<TfOurApps> fOurApps;
+    // The edge indicator: its rules and its window.
+    std::unique_ptr<LockIndicator> indicator;
+    std::unique_ptr<TfEdgeFrame> fEdgeFrame;
 
 private:
     Desktop desktop_;
@@ -73,6 +83,7 @@ private:
     std::string exePath_;
     std::string programDir_;  // with its trailing separator
     std::string settingsDir_;
+    Claim claimed_ = Claim::Ours;
 };
 
 // The folder part of a full path, with its trailing separator.

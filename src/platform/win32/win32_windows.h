@@ -11,6 +11,7 @@ public:
     std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override;
     bool isWindowVisible(WindowHandle w) override;
+    bool fullScreenWindowCovers(const Rect& monitor) override;
 };
 
 }  // namespace veltrum::win32
