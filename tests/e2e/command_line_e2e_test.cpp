@@ -298,7 +298,10 @@ void pump() {
 
 TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheForeground) {
     QuietProgram s(L"veltrum-indicator");
-    selectArea(s);
+    // No padlock button: it would show at the area's corner, under the cursor.
+    s.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n"
+                   "[General]\r\nUnlock=0\r\n");
     s.folder.write(L"Veltrum.set",
                    "[Display]\r\nDisplayOptions=1\r\n[Advanced]\r\nIndicator=1\r\n"
                    "IndicatorColor=00FF00\r\n");
@@ -344,7 +347,7 @@ TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheFor
     EXPECT_TRUE(waitFor([] {
         pump();
         return clicksBelow > 0;
-    }, 2000)) << "cursor at " << [] { POINT c; GetCursorPos(&c); return std::to_string(c.x) + "," + std::to_string(c.y); }();
+    }, 2000));
     for (int i = 0; i < 20; ++i) {
         pump();
         EXPECT_NE(GetForegroundWindow(), frame);
