@@ -119,24 +119,16 @@ TEST(CommandLineE2E, ACommandNotUnderstoodExitsWithTwoAndChangesNothing) {
     EXPECT_EQ(s.file(L"Veltrum.cfg"), before);
 }
 
-TEST(CommandLineE2E, LockUnlockAndToggleReachTheRunningCopy) {
-    QuietProgram s(L"veltrum-commands");
-    selectArea(s);
-    RunningProgram& p = s.start();
-    ASSERT_TRUE(s.ready()) << s.state();
-    const std::wstring exe = s.folder.file(L"Veltrum.exe");
-    const struct {
-        const wchar_t* args;
-        Rect clip;
-    } steps[] = {
-        {L"/lock area", kArea},
-        {L"/unlock", virtualScreen()},
-        {L"/toggle", kArea},
-        {L"/toggle", virtualScreen()},
-        {L"-LOCK", kArea},
-        {L"/unlock", virtualScreen()},
-    };
-    for (const auto& step : steps) {
+// A command for the running copy, and the clip it leaves.
+struct CommandStep {
+    const wchar_t* args;
+    Rect clip;
+};
+
+// Each command ends with exit code 0 and the clip is right within 500 ms of its end.
+template <size_t N>
+void runSteps(const std::wstring& exe, const CommandStep (&steps)[N]) {
+    for (const CommandStep& step : steps) {
         const Finished f = runCommand(exe, step.args);
         EXPECT_EQ(f.exitCode, 0u) << step.args << ": " << f.err;
         const long ms = clipWithin(step.clip);
@@ -144,6 +136,23 @@ TEST(CommandLineE2E, LockUnlockAndToggleReachTheRunningCopy) {
         std::printf("  %ls: the sender ended after %lu ms, the clip was right %ld ms later\n",
                     step.args, f.ms, ms);
     }
+}
+
+TEST(CommandLineE2E, LockUnlockAndToggleReachTheRunningCopy) {
+    QuietProgram s(L"veltrum-commands");
+    selectArea(s);
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const std::wstring exe = s.folder.file(L"Veltrum.exe");
+    const CommandStep steps[] = {
+        {L"/lock area", kArea},
+        {L"/unlock", virtualScreen()},
+        {L"/toggle", kArea},
+        {L"/toggle", virtualScreen()},
+        {L"-LOCK", kArea},
+        {L"/unlock", virtualScreen()},
+    };
+    runSteps(exe, steps);
     EXPECT_TRUE(p.running());
 }
 
@@ -215,10 +224,7 @@ TEST(TwoHeadsCommandLineE2E, LockToEachMonitorByNumber) {
     ASSERT_TRUE(s.ready()) << s.state();
     const std::wstring exe = s.folder.file(L"Veltrum.exe");
     const Rect monitor1{0, 0, 1920, 1080}, monitor2{-1280, 0, 0, 1024};
-    const struct {
-        const wchar_t* args;
-        Rect clip;
-    } steps[] = {
+    const CommandStep steps[] = {
         {L"/lock monitor1", monitor1},
         {L"/toggle", virtualScreen()},
         {L"/toggle", monitor1},
@@ -228,14 +234,7 @@ TEST(TwoHeadsCommandLineE2E, LockToEachMonitorByNumber) {
         {L"/lock Monitor:1", monitor1},
         {L"/unlock", virtualScreen()},
     };
-    for (const auto& step : steps) {
-        const Finished f = runCommand(exe, step.args);
-        EXPECT_EQ(f.exitCode, 0u) << step.args << ": " << f.err;
-        const long ms = clipWithin(step.clip);
-        EXPECT_GE(ms, 0) << step.args << ": clip " << clipRect();
-        std::printf("  %ls: the sender ended after %lu ms, the clip was right %ld ms later\n",
-                    step.args, f.ms, ms);
-    }
+    runSteps(exe, steps);
     EXPECT_TRUE(p.running());
 }
 
