@@ -28,6 +28,7 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
 Program::~Program() {
     app_.onSessionLock = nullptr;
     if (StartForm) StartForm->onLockShown = nullptr;
+    if (listening_) desktop_.instances.listen(nullptr);
     // Windows first, in reverse order of creation: they hold the engine.
     fEdgeFrame.reset();
     indicator.reset();
@@ -164,11 +165,18 @@ bool Program::start(std::optional<Command> command) {
     desktop_.instances.listen([this](std::string_view text) {
         const std::optional<Command> c = commandFromText(text);
         if (!c) return false;
-        app_.post([this, cmd = *c] { carryOut(cmd); });
+        carryOutSoon(*c);
         return true;
     });
-    if (command) app_.post([this, cmd = *command] { carryOut(cmd); });
+    listening_ = true;
+    if (command) carryOutSoon(*command);
     return true;
+}
+
+void Program::carryOutSoon(const Command& c) {
+    app_.post([this, c, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) carryOut(c);
+    });
 }
 
 void Program::carryOut(const Command& c) {

@@ -84,6 +84,10 @@ private:
     std::string programDir_;  // with its trailing separator
     std::string settingsDir_;
     Claim claimed_ = Claim::Ours;
+    bool listening_ = false;
+    // Expires with the program: a command posted and still waiting then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void carryOutSoon(const Command& c);
 };
 
 // The folder part of a full path, with its trailing separator.

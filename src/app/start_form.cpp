@@ -155,7 +155,8 @@ void TStartForm::setLockedIconShown(bool on) {
 void TStartForm::showLockStateSoon() {
     if (lockStatePosted_) return;
     lockStatePosted_ = true;
-    ui::app().post([this] {
+    ui::app().post([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
         lockStatePosted_ = false;
         showLockState();
     });

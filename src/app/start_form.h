@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,8 @@ private:
     bool selectingArea_ = false;  // an area selection is open
     bool lockedIconShown_ = true;
     bool lockStatePosted_ = false;
+    // Expires with the form: a posted update still waiting then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The engine tells a change by the hint and the timer, sometimes before its lock flag
     // changes: the state is shown once the handler that changed it has returned.
     void showLockStateSoon();

@@ -129,7 +129,7 @@ public:
     virtual void publish(WindowHandle w) = 0;
     // Commands that later starts hand over arrive here, on the user-interface thread: only from a
     // process of the same executable in the same session. The handler answers whether it took
-    // the command (the text is checked there).
+    // the command (the text is checked there); an empty handler takes none.
     virtual void listen(std::function<bool(std::string_view command)> onCommand) = 0;
 };
 
