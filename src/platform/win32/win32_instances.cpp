@@ -91,6 +91,8 @@ Claim handOver(HANDLE section, std::string_view command) {
 bool sameExecutableAsUs(HWND window) {
     DWORD pid = 0;
     if (!window || !GetWindowThreadProcessId(window, &pid) || pid == 0) return false;
+    // A window of this very process proves nothing: any program can name one of ours.
+    if (pid == GetCurrentProcessId()) return false;
     DWORD theirSession = 0, ourSession = 0;
     if (!ProcessIdToSessionId(pid, &theirSession) ||
         !ProcessIdToSessionId(GetCurrentProcessId(), &ourSession) ||

@@ -44,8 +44,8 @@ private:
     std::function<bool(std::string_view)> onCommand_;
 };
 
-// Whether the process that owns the window runs the same executable file as this process, in
-// this process's session.
+// Whether the process that owns the window is another process running the same executable file
+// as this process, in this process's session.
 bool sameExecutableAsUs(HWND window);
 
 }  // namespace veltrum::win32
