@@ -5,6 +5,7 @@ set(VELTRUM_SOCIAL_PAGE "https://social.pemberlo.example/veltrum" CACHE STRING
 
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
+  src/platform/win32/caller_console.cpp
   src/platform/win32/win32_capture.cpp
   src/platform/win32/exit_guard.cpp
   src/platform/win32/win32_clock.cpp
@@ -71,7 +72,7 @@ target_include_directories(veltrum_resources PUBLIC res)
 target_compile_definitions(veltrum_resources PRIVATE
   VELTRUM_VERSION=${veltrum_version_text} VELTRUM_FILEVERSION=${veltrum_version_commas})
 set_source_files_properties(res/veltrum.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/res/veltrum.ico;${CMAKE_SOURCE_DIR}/res/veltrum.manifest")
+  "${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/res/veltrum.ico;${CMAKE_SOURCE_DIR}/res/veltrum-locked.ico;${CMAKE_SOURCE_DIR}/res/veltrum.manifest")
 target_link_libraries(Veltrum PRIVATE veltrum_resources)
 
 # GoogleTest from Debian's sources, built with the cross compiler.
@@ -123,6 +124,7 @@ target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)
 target_sources(veltrum_e2e PRIVATE tests/e2e/guard_e2e_test.cpp)
+target_sources(veltrum_e2e PRIVATE tests/e2e/command_line_e2e_test.cpp)
 target_sources(veltrum_e2e PRIVATE tests/e2e/display_change_e2e_test.cpp)
 target_sources(veltrum_e2e PRIVATE tests/e2e/three_heads_e2e_test.cpp)
 

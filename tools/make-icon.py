@@ -2,6 +2,10 @@
 """Draw the application icon (a closed padlock) and write it as a Windows .ico file.
 
     tools/make-icon.py [--ico res/veltrum.ico] [--preview build/icon-preview.png]
+    tools/make-icon.py --locked [--ico res/veltrum-locked.ico]
+
+--locked draws the tray icon shown while a lock is on: the same padlock with a red body, in the
+small sizes the notification area uses (16, 20, 24, 32).
 
 Python 3 standard library only. The output is deterministic: the same script always writes the
 same bytes. Every size is drawn from geometry snapped to that size's pixel grid (so the straight
@@ -27,6 +31,15 @@ BODY_TOP = (0x7a, 0x84, 0x8f)          # steel, top of the body
 BODY_BOTTOM = (0x3a, 0x41, 0x49)       # steel, bottom of the body
 BODY_SHINE = (0xa4, 0xad, 0xb7)        # the bevel along the top edge
 KEYHOLE = (0x0c, 0x0e, 0x11)
+
+# The body while a lock is on: signal red, so the tray tells it at a glance at 16 px.
+LOCKED_BODY = {
+    "BODY_EDGE": (0x4a, 0x0b, 0x07),
+    "BODY_TOP": (0xe8, 0x4a, 0x2e),
+    "BODY_BOTTOM": (0xa3, 0x1c, 0x10),
+    "BODY_SHINE": (0xf6, 0x8e, 0x74),
+}
+LOCKED_SIZES = (16, 20, 24, 32)
 
 
 def lerp(a, b, t):
@@ -273,11 +286,19 @@ def preview(rendered):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ico", default=os.path.join(root, "res", "veltrum.ico"))
-    parser.add_argument("--preview", default=os.path.join(root, "build", "icon-preview.png"))
+    parser.add_argument("--locked", action="store_true", help="the tray icon while a lock is on")
+    parser.add_argument("--ico")
+    parser.add_argument("--preview")
     args = parser.parse_args()
+    name = "veltrum-locked" if args.locked else "veltrum"
+    args.ico = args.ico or os.path.join(root, "res", name + ".ico")
+    args.preview = args.preview or os.path.join(root, "build", name + "-preview.png")
 
-    rendered = [(s, render(s)) for s in BMP_SIZES + PNG_SIZES]
+    sizes = BMP_SIZES + PNG_SIZES
+    if args.locked:
+        globals().update(LOCKED_BODY)
+        sizes = LOCKED_SIZES
+    rendered = [(s, render(s)) for s in sizes]
     images = [(s, png_bytes(rows) if s in PNG_SIZES else bmp_entry(rows)) for s, rows in rendered]
     with open(args.ico, "wb") as f:
         f.write(ico_bytes(images))

@@ -71,7 +71,7 @@ int run() {
         return 1;
     }
     X11Instances instances(x);
-    if (!instances.claim(executablePath())) {
+    if (instances.claim(executablePath(), {}) != Claim::Ours) {
         std::puts("veltrum: already running on this display");
         return 0;
     }

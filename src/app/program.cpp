@@ -12,6 +12,7 @@
 #include "lock/monitor_set.h"
 #include "settings/settings_files.h"
 #include "shortcuts/shortcut.h"
+#include "lock/lock_indicator.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
@@ -30,7 +31,11 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
 
 Program::~Program() {
     app_.onSessionLock = nullptr;
+    if (StartForm) StartForm->onLockShown = nullptr;
+    if (listening_) desktop_.instances.listen(nullptr);
     // Windows first, in reverse order of creation: they hold the engine.
+    fEdgeFrame.reset();
+    indicator.reset();
     fOurApps.reset();
     fRisiOkno.reset();
     fClose.reset();
@@ -47,10 +52,11 @@ Program::~Program() {
     engine.reset();
 }
 
-bool Program::start() {
+bool Program::start(std::optional<Command> command) {
     app_.title = "Veltrum Tools";
     exePath_ = desktop_.shell.executablePath();
-    if (!desktop_.instances.claim(exePath_)) return false;
+    claimed_ = desktop_.instances.claim(exePath_, command ? commandText(*command) : "");
+    if (claimed_ != Claim::Ours) return false;
     // Every settings file lives beside the executable, or in the per-user folder when the
     // program folder cannot be written (a 64-bit program with a manifest gets no redirection
     // from the system: every write would fail).
@@ -175,12 +181,63 @@ bool Program::start() {
                                            programDir_, options_.website);
     fOurApps->create();
 
+    // How a lock is shown: the icon's padlock, and the edge indicator when it is turned on.
+    fEdgeFrame = std::make_unique<TfEdgeFrame>();
+    fEdgeFrame->create();
+    indicator = std::make_unique<LockIndicator>(*engine, desktop_.screens, desktop_.windows);
+    indicator->attachView(*fEdgeFrame);
+    const LockDisplaySettings shown = SetFile(files_, programDir_).lockDisplay();
+    StartForm->onLockShown = [this] { indicator->update(); };
+    StartForm->setLockedIconShown(shown.lockedIcon);
+    indicator->setOptions(shown.indicator, shown.indicatorColor);
+
     // The auto-lock rules start once every window exists: a listed program in front locks now.
     autoLock = std::make_unique<AutoLock>(*engine, desktop_.windowList, desktop_.windowEvents);
     engine->attachWatcher(*autoLock);
     autoLock->start(SetFile(files_, programDir_).advanced());
     StartForm->cti.setIgnoreMouse(false);
+
+    // Later starts hand their commands over; each runs from the loop, after the sender has its
+    // answer, as a menu command would.
+    desktop_.instances.listen([this](std::string_view text) {
+        const std::optional<Command> c = commandFromText(text);
+        if (!c) return false;
+        carryOutSoon(*c);
+        return true;
+    });
+    listening_ = true;
+    if (command) carryOutSoon(*command);
     return true;
+}
+
+void Program::carryOutSoon(const Command& c) {
+    app_.post([this, c, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) carryOut(c);
+    });
+}
+
+void Program::carryOut(const Command& c) {
+    switch (c.kind) {
+        case CommandKind::Lock:
+            if (c.mode) {
+                // As the options dialog's OK with that mode selected, then the lock.
+                engine->selectMode(*c.mode);
+                engine->confirmMode();
+                engine->finishConfiguration();
+                fmain->showConfiguration();
+            }
+            engine->lock();
+            break;
+        case CommandKind::Unlock:
+            engine->unlock();
+            break;
+        case CommandKind::Toggle:
+            engine->toggle();
+            break;
+        case CommandKind::SelectArea:
+            StartForm->selectAreaAndLock();
+            break;
+    }
 }
 
 }  // namespace veltrum

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/desktop.h"
 #include "settings/settings_folder.h"
 #include "ui/application.h"
@@ -25,6 +26,8 @@ class TfDetail;
 class Tfabout;
 class TfOurApps;
 class TfAdvanced;
+class TfEdgeFrame;
+class LockIndicator;
 
 struct ProgramOptions {
     std::string website = "https://pemberlo.example";  // the maker's web site
@@ -38,9 +41,13 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Creates the windows in their order. False when a copy started from the same path already
-    // runs (it was brought to the front) and nothing was created.
-    bool start();
+    // Creates the windows in their order, then carries the command out when there is one. False
+    // when a copy started from the same path already runs and nothing was created: that copy was
+    // brought to the front, or handed the command (claimed() tells whether it took it).
+    bool start(std::optional<Command> command = std::nullopt);
+    Claim claimed() const { return claimed_; }
+    // A command from this start's command line, or handed over by a later start.
+    void carryOut(const Command& c);
     // The message loop, until the exit.
     void run() { app_.run(); }
 
@@ -68,6 +75,9 @@ public:
     std::unique_ptr<TfDetail> fDetail;
     std::unique_ptr<TfAdvanced> fAdvanced;
     std::unique_ptr<TfOurApps> fOurApps;
+    // The edge indicator: its rules and its window.
+    std::unique_ptr<LockIndicator> indicator;
+    std::unique_ptr<TfEdgeFrame> fEdgeFrame;
 
 private:
     Desktop desktop_;
@@ -79,6 +89,11 @@ private:
     std::string exePath_;
     std::string programDir_;  // with its trailing separator
     std::string settingsDir_;
+    Claim claimed_ = Claim::Ours;
+    bool listening_ = false;
+    // Expires with the program: a command posted and still waiting then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void carryOutSoon(const Command& c);
 };
 
 // The folder part of a full path, with its trailing separator.

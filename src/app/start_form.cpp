@@ -50,7 +50,10 @@ TStartForm::TStartForm(LockEngine& engine, TrayContext context)
     cti.menu = &popupA;
     cti.onClick = [this] { ctiClick(); };
     cti.setVisible(true);
-    Timer1.onTimer = [this] { engine_.tick(); };
+    Timer1.onTimer = [this] {
+        engine_.tick();
+        showLockState();
+    };
     onCreate = [this] { FormCreate(); };
 }
 
@@ -131,7 +134,43 @@ void TStartForm::VisittheVeltrumToolswebsite1Click() {
     context_.shell.openDocument(context_.website);
 }
 
-void TStartForm::setHint(std::string_view text) { cti.setHint(std::string(text)); }
+void TStartForm::setHint(std::string_view text) {
+    cti.setHint(std::string(text));
+    showLockStateSoon();
+}
+
+void TStartForm::startTimer() {
+    Timer1.setEnabled(true);
+    showLockStateSoon();
+}
+
+void TStartForm::stopTimer() {
+    Timer1.setEnabled(false);
+    showLockStateSoon();
+}
+
+void TStartForm::setLockedIconShown(bool on) {
+    lockedIconShown_ = on;
+    showLockState();
+}
+
+void TStartForm::showLockStateSoon() {
+    if (lockStatePosted_) return;
+    lockStatePosted_ = true;
+    ui::app().post([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        lockStatePosted_ = false;
+        showLockState();
+    });
+}
+
+void TStartForm::showLockState() {
+    const int icon =
+        engine_.locked() && lockedIconShown_ ? kLockedIconResource : kAppIconResource;
+    // The shell is told only of a change: the tick runs eight times a second.
+    if (cti.iconResource() != icon) cti.setIcon(icon);
+    if (onLockShown) onLockShown();
+}
 
 void TStartForm::processPendingMessages() { ui::app().processMessages(); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ inline constexpr const char* kRunValueName = "Pemberlo-Veltrum";
 inline constexpr const char* kProductListFile = "oaps.dat";
 // The application's icon in the executable's resources.
 inline constexpr int kAppIconResource = 1;
+// The tray icon while a lock is on: the padlock with a red body.
+inline constexpr int kLockedIconResource = 2;
 
 // The services and places the tray form uses.
 struct TrayContext {
@@ -77,10 +80,18 @@ public:
     void Close1Click() { close(); }
     void DisplayClick();
 
+    // Runs after every tick and once after every change of the lock (the edge indicator
+    // follows). Wired by the program.
+    std::function<void()> onLockShown;
+    // [Advanced] LockedIcon: the icon shows the locked padlock while a lock is on.
+    void setLockedIconShown(bool on);
+    // The icon and whatever else shows the lock, brought up to date with the engine.
+    void showLockState();
+
     // LockHost
     void setHint(std::string_view text) override;
-    void startTimer() override { Timer1.setEnabled(true); }
-    void stopTimer() override { Timer1.setEnabled(false); }
+    void startTimer() override;
+    void stopTimer() override;
     void processPendingMessages() override;
     void tellAreaTooSmall() override;
 
@@ -91,6 +102,13 @@ private:
     TrayContext context_;
     int32_t displayOptions_ = 0;
     bool selectingArea_ = false;  // an area selection is open
+    bool lockedIconShown_ = true;
+    bool lockStatePosted_ = false;
+    // Expires with the form: a posted update still waiting then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The engine tells a change by the hint and the timer, sometimes before its lock flag
+    // changes: the state is shown once the handler that changed it has returned.
+    void showLockStateSoon();
 };
 
 // The data of the Run value: the path, quoted when it holds a blank so that the system does not

@@ -2,6 +2,7 @@
 // implementation lives in platform/win32; tests use the fake desktop in tests/support.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ public:
     // a borderless window's is the window itself. Nothing for 0 or a handle that no longer names
     // a window. A platform that cannot tell answers the outer rectangle.
     virtual std::optional<Rect> clientRect(WindowHandle w) { return windowRect(w); }
+    // Whether the window in front covers the whole of the monitor (a full-screen game or video).
+    // The desktop itself never counts.
+    virtual bool fullScreenWindowCovers(const Rect& monitor) = 0;
 };
 
 // The shell and the current user's Run key.
@@ -110,15 +114,28 @@ public:
     virtual std::string executablePath() = 0;
 };
 
+// What a start found when it claimed its executable's path.
+enum class Claim {
+    Ours,           // no copy from this path runs: this process is the program
+    BroughtToFront, // a copy runs and, with no command to hand over, its window came to the front
+    HandedOver,     // a copy runs and took the command
+    NotHandedOver,  // a copy runs and did not take the command within a short time
+};
+
 // One running copy per executable path; a copy in another folder runs beside it.
 class InstanceGuard {
 public:
     virtual ~InstanceGuard() = default;
-    // Claims the executable's path for this process. False when a copy started from the same
-    // path (compared without case) already runs: that copy's window is brought to the front.
-    virtual bool claim(const std::string& exePath) = 0;
+    // Claims the executable's path for this process. When a copy started from the same path
+    // (compared without case) already runs, an empty command brings that copy's window to the
+    // front; any other command is handed to it instead.
+    virtual Claim claim(const std::string& exePath, std::string_view command) = 0;
     // The window that a later start brings to the front.
     virtual void publish(WindowHandle w) = 0;
+    // Commands that later starts hand over arrive here, on the user-interface thread: only from a
+    // process of the same executable in the same session. The handler answers whether it took
+    // the command (the text is checked there); an empty handler takes none.
+    virtual void listen(std::function<bool(std::string_view command)> onCommand) = 0;
 };
 
 // Whole files by full name (UTF-8).

@@ -41,6 +41,9 @@ constexpr IntSetting kRuleCount{kAutoLock, "Count", 0};
 constexpr IntSetting kClientArea{"Advanced", "ClientArea", 0};
 constexpr StringSetting kHoldKey{"Advanced", "HoldKey", "None"};
 constexpr StringSetting kLockMonitors{"Advanced", "Monitors", ""};
+constexpr IntSetting kLockedIcon{"Advanced", "LockedIcon", 1};
+constexpr IntSetting kIndicator{"Advanced", "Indicator", 0};
+constexpr StringSetting kIndicatorColor{"Advanced", "IndicatorColor", "FF0000"};
 // More rules than anyone lists; a damaged count reads no further.
 constexpr int32_t kMostRules = 256;
 
@@ -152,6 +155,43 @@ void SetFile::writeHoldKey(const std::string& text) { write(ini_, kHoldKey, text
 std::string SetFile::lockMonitors() const { return read(ini_, kLockMonitors); }
 
 void SetFile::writeLockMonitors(const std::string& text) { write(ini_, kLockMonitors, text); }
+std::string colorText(uint32_t rgb) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text(6, '0');
+    for (int i = 5; i >= 0; --i, rgb >>= 4) text[static_cast<std::size_t>(i)] = kHex[rgb & 0xF];
+    return text;
+}
+
+std::optional<uint32_t> colorFromText(std::string_view text) {
+    if (text.size() != 6) return std::nullopt;
+    uint32_t rgb = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        rgb = rgb << 4 | static_cast<uint32_t>(digit);
+    }
+    return rgb;
+}
+
+LockDisplaySettings SetFile::lockDisplay() const {
+    const IniDocument doc = ini_.load();
+    LockDisplaySettings d;
+    d.lockedIcon = read(doc, kLockedIcon) != 0;
+    d.indicator = read(doc, kIndicator) == 1;
+    const std::string color =
+        doc.readString(kIndicatorColor.section, kIndicatorColor.key, kIndicatorColor.def);
+    d.indicatorColor = colorFromText(color).value_or(kDefaultIndicatorColor);
+    return d;
+}
+
+void SetFile::writeLockedIcon(bool on) { write(ini_, kLockedIcon, on ? 1 : 0); }
+void SetFile::writeIndicator(bool on) { write(ini_, kIndicator, on ? 1 : 0); }
+void SetFile::writeIndicatorColor(uint32_t rgb) {
+    ini_.writeString(kIndicatorColor.section, kIndicatorColor.key, colorText(rgb & 0xFFFFFF));
+}
 
 CfgFile::CfgFile(Files& files, const std::string& programDir)
     : ini_(files, programDir + kCfgFileName) {}

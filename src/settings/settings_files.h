@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -40,6 +42,21 @@ struct AdvancedSettings {
     friend bool operator==(const AdvancedSettings&, const AdvancedSettings&) = default;
 };
 
+// How a lock is shown: the padlock on the tray icon (on unless turned off) and the edge indicator,
+// a thin frame around the locked rectangle (off unless turned on).
+inline constexpr uint32_t kDefaultIndicatorColor = 0xFF0000;  // 0xRRGGBB
+struct LockDisplaySettings {
+    bool lockedIcon = true;
+    bool indicator = false;
+    uint32_t indicatorColor = kDefaultIndicatorColor;
+    friend bool operator==(const LockDisplaySettings&, const LockDisplaySettings&) = default;
+};
+
+// The colour as the file keeps it: six hex digits RRGGBB, upper case.
+std::string colorText(uint32_t rgb);
+// Nothing unless the text is exactly six hex digits (either case).
+std::optional<uint32_t> colorFromText(std::string_view text);
+
 // Veltrum.set: start with Windows, the unlock hint, the four shortcuts, the advanced settings.
 class SetFile {
 public:
@@ -66,6 +83,12 @@ public:
     // (the options dialog's mode).
     std::string lockMonitors() const;
     void writeLockMonitors(const std::string& text);
+    // [Advanced] LockedIcon (0 turns the padlock off, any other value or none keeps it),
+    // Indicator (1 turns it on) and IndicatorColor (RRGGBB; anything else is the default red).
+    LockDisplaySettings lockDisplay() const;
+    void writeLockedIcon(bool on);
+    void writeIndicator(bool on);
+    void writeIndicatorColor(uint32_t rgb);
 
     const std::string& path() const { return ini_.path(); }
 

@@ -33,6 +33,9 @@ public:
     bool activateOnShow = true;
     std::optional<Color> transparentColor;  // pixels of this colour are see-through
     std::optional<uint8_t> alpha;           // whole-window opacity
+    // Every click passes to the window below, and the window never becomes the active one (an
+    // indicator drawn over other programs).
+    bool clickThrough = false;
     FormPosition position = FormPosition::Designed;
     void applyStyle() { changed(Change::Style); }
 

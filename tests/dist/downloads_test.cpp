@@ -100,7 +100,8 @@ TEST_F(Downloads, TheSetupCarriesItsVersionBlockAndThePadlockIcon) {
     EXPECT_EQ(versionString(setup, L"ProductVersion"), kVersion);
     EXPECT_EQ(versionString(setup, L"CompanyName"), L"Pemberlo") << "the maker";
 
-    const auto padlock = iconImages(builtExecutable());
+    // The application's icon (group 1); the tray's locked padlock is the program's alone.
+    const auto padlock = iconImages(builtExecutable(), 1);
     const auto setupIcons = iconImages(setup);
     ASSERT_FALSE(padlock.empty());
     for (std::size_t i = 0; i < padlock.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -208,11 +209,28 @@ std::optional<std::wstring> fixedFileVersion(const std::wstring& exe) {
            std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
-std::vector<std::string> iconImages(const std::wstring& exe) {
+std::vector<std::string> iconImages(const std::wstring& exe, int group) {
     std::vector<std::string> images;
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!module) return images;
+    const auto bytesOf = [module](LPCWSTR id, LPCWSTR type) {
+        HRSRC found = FindResourceW(module, id, type);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+        return bytes ? std::string(bytes, SizeofResource(module, found)) : std::string();
+    };
+    if (group != 0) {
+        // The group's directory: a 6-byte header, then 14 bytes per image ending in its id.
+        const std::string dir = bytesOf(MAKEINTRESOURCEW(group), RT_GROUP_ICON);
+        for (std::size_t at = 6; at + 14 <= dir.size(); at += 14) {
+            WORD id = 0;
+            std::memcpy(&id, dir.data() + at + 12, sizeof id);
+            images.push_back(bytesOf(MAKEINTRESOURCEW(id), RT_ICON));
+        }
+        FreeLibrary(module);
+        return images;
+    }
     struct Collect {
         static BOOL CALLBACK name(HMODULE m, LPCWSTR type, LPWSTR id, LONG_PTR out) {
             HRSRC found = FindResourceW(m, id, type);

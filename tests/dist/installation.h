@@ -59,8 +59,9 @@ std::wstring shortcutTarget(const std::wstring& lnk);
 // version as text "a.b.c.d".
 std::optional<std::wstring> versionString(const std::wstring& exe, const std::wstring& name);
 std::optional<std::wstring> fixedFileVersion(const std::wstring& exe);
-// The images of an executable's icons (RT_ICON resources), in resource order.
-std::vector<std::string> iconImages(const std::wstring& exe);
+// The images of an executable's icons (RT_ICON resources), in resource order; with a group, only
+// the images that icon group lists.
+std::vector<std::string> iconImages(const std::wstring& exe, int group = 0);
 
 // The processes whose executable is this file.
 std::vector<DWORD> processesOf(const std::wstring& exe);

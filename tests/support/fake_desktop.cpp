@@ -106,6 +106,11 @@ void FakeDesktop::clampCursor() {
     cursor_.y = std::max(clip_.top, std::min(cursor_.y, std::max(clip_.top, clip_.bottom - 1)));
 }
 
+bool FakeDesktop::fullScreenWindowCovers(const Rect& monitor) {
+    const auto it = windows_.find(foregroundWindow);
+    return it != windows_.end() && it->second.visible && encloses(it->second.rect, monitor);
+}
+
 WindowHandle FakeDesktop::createWindow(Rect r, bool visible) {
     const WindowHandle w = nextWindow_;
     nextWindow_ += 0x12;
@@ -216,15 +221,19 @@ bool FakeDesktop::deleteRunValue(std::string_view name) {
     return runValues.erase(std::string(name)) != 0;
 }
 
-bool FakeDesktop::claim(const std::string& path) {
+Claim FakeDesktop::claim(const std::string& path, std::string_view command) {
     std::string folded = path;
     for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (std::find(runningCopies.begin(), runningCopies.end(), folded) != runningCopies.end()) {
+        if (!command.empty()) {
+            handedOver.emplace_back(command);
+            return Claim::HandedOver;
+        }
         ++broughtToFront;
-        return false;
+        return Claim::BroughtToFront;
     }
     runningCopies.push_back(folded);
-    return true;
+    return Claim::Ours;
 }
 
 uint32_t FakeDesktop::coordinatePixel(Point p) {

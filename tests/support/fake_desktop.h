@@ -73,6 +73,8 @@ public:
     std::optional<Rect> clientRect(WindowHandle w) override;
     bool isWindow(WindowHandle w) override { return windows_.count(w) != 0; }
     bool isWindowVisible(WindowHandle w) override;
+    // The foreground window (foregroundWindow) covers the monitor.
+    bool fullScreenWindowCovers(const Rect& monitor) override;
 
     // Shell
     bool setRunValue(std::string_view name, std::string_view data) override;
@@ -80,9 +82,13 @@ public:
     void openDocument(std::string_view target) override { opened.emplace_back(target); }
     std::string executablePath() override { return exePath; }
 
-    // InstanceGuard: claimedPaths holds the paths of the copies "running" (compared by the test).
-    bool claim(const std::string& path) override;
+    // InstanceGuard: runningCopies holds the paths of the copies "running" (compared by the
+    // test); a command for one of them lands in handedOver.
+    Claim claim(const std::string& path, std::string_view command) override;
     void publish(WindowHandle w) override { publishedWindow = w; }
+    void listen(std::function<bool(std::string_view)> onCommand) override {
+        commandListener = std::move(onCommand);
+    }
 
     // ScreenCapture: the screen picture, from the primary monitor's top-left corner.
     bool captureScreen(int width, int height, uint32_t* pixels) override;
@@ -161,6 +167,10 @@ public:
     std::vector<std::string> runningCopies;  // case-folded paths of copies already running
     WindowHandle publishedWindow = 0;
     int broughtToFront = 0;
+    WindowHandle foregroundWindow = 0;  // the window in front
+    std::vector<std::string> handedOver;  // commands handed to a running copy
+    // What the running program listens with: a test hands it a command as a later start would.
+    std::function<bool(std::string_view)> commandListener;
 
     MemoryFiles files;
     // System-wide shortcuts and key names; the printer and the clock.

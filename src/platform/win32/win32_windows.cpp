@@ -58,4 +58,18 @@ std::optional<Rect> Win32Windows::clientRect(WindowHandle w) {
 
 bool Win32Windows::isWindowVisible(WindowHandle w) { return w != 0 && IsWindowVisible(toHwnd(w)); }
 
+bool Win32Windows::fullScreenWindowCovers(const Rect& monitor) {
+    const HWND front = GetForegroundWindow();
+    if (!front || front == GetShellWindow() || !IsWindowVisible(front) || IsIconic(front)) {
+        return false;
+    }
+    // The desktop's icons live in a worker window of the shell when the wallpaper is animated.
+    wchar_t cls[16] = {};
+    GetClassNameW(front, cls, 16);
+    if (lstrcmpW(cls, L"WorkerW") == 0 || lstrcmpW(cls, L"Progman") == 0) return false;
+    RECT r{};
+    if (!GetWindowRect(front, &r)) return false;
+    return encloses(Rect{r.left, r.top, r.right, r.bottom}, monitor);
+}
+
 }  // namespace veltrum::win32

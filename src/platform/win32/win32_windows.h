@@ -14,6 +14,7 @@ public:
     // GetClientRect, its corners through ClientToScreen: physical pixels, as the process is
     // per-monitor aware.
     std::optional<Rect> clientRect(WindowHandle w) override;
+    bool fullScreenWindowCovers(const Rect& monitor) override;
 };
 
 }  // namespace veltrum::win32

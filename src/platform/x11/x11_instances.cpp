@@ -6,7 +6,7 @@ X11Instances::~X11Instances() {
     if (window_) XDestroyWindow(x_.display(), window_);
 }
 
-bool X11Instances::claim(const std::string& exePath) {
+Claim X11Instances::claim(const std::string& exePath, std::string_view) {
     Display* d = x_.display();
     const Atom selection = XInternAtom(d, ("VELTRUM_INSTANCE " + exePath).c_str(), False);
     handOver_ = XInternAtom(d, "VELTRUM_HAND_OVER", False);
@@ -27,9 +27,9 @@ bool X11Instances::claim(const std::string& exePath) {
         e.xclient.format = 32;
         XSendEvent(d, owner, False, NoEventMask, &e);
         XSync(d, False);
-        return false;
+        return Claim::BroughtToFront;
     }
-    return true;
+    return Claim::Ours;
 }
 
 bool X11Instances::isHandOver(const XEvent& e) const {

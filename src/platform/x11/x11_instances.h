@@ -17,8 +17,10 @@ public:
     explicit X11Instances(X11Connection& x) : x_(x) {}
     ~X11Instances() override;
 
-    bool claim(const std::string& exePath) override;
+    // The X11 program takes no commands yet: a later start only tells this copy it came.
+    Claim claim(const std::string& exePath, std::string_view command) override;
     void publish(WindowHandle) override {}  // no windows of its own on X11 yet
+    void listen(std::function<bool(std::string_view)>) override {}
 
     // Whether an event is a later start's hand-over to this copy.
     bool isHandOver(const XEvent& e) const;

@@ -22,6 +22,8 @@ public:
     bool isWindow(WindowHandle w) override;
     // Mapped and viewable (not withdrawn, not iconified by an unmap).
     bool isWindowVisible(WindowHandle w) override;
+    // The X11 program shows no indicator yet.
+    bool fullScreenWindowCovers(const Rect&) override { return false; }
 
 private:
     X11Connection& x_;

@@ -315,8 +315,11 @@ FormWindow::Styles FormWindow::styles() const {
             break;
     }
     if (form_.toolWindow) ex |= WS_EX_TOOLWINDOW;
-    const bool layered = form_.transparentColor || form_.alpha;
+    // The system passes the clicks of a window through only when it is both layered and
+    // transparent to the mouse.
+    const bool layered = form_.transparentColor || form_.alpha || form_.clickThrough;
     if (layered) ex |= WS_EX_LAYERED;
+    if (form_.clickThrough) ex |= WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
     if (form_.topMost) ex |= WS_EX_TOPMOST;
     return {style, ex};
 }

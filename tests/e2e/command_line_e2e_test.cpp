@@ -1,0 +1,363 @@
+// The command line against the real program: a command handed to a running copy, a start that
+// carries its command out, the usage and a command not understood as a caller sees them; and what
+// shows the lock: the tray icon's red padlock and the edge indicator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/driver.h"
+
+namespace veltrum::e2e {
+namespace {
+
+struct Finished {
+    DWORD exitCode = STILL_ACTIVE;
+    std::string out, err;
+    DWORD ms = 0;  // from the start to the exit
+};
+
+std::string drain(HANDLE pipe) {
+    std::string text;
+    char buf[512];
+    DWORD got = 0;
+    while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
+    return text;
+}
+
+// Runs the exe with the arguments, its standard output and error caught in pipes, and waits for
+// its end.
+Finished runCommand(const std::wstring& exe, const std::wstring& args) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = outWrite;
+    si.hStdError = errWrite;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    PROCESS_INFORMATION pi{};
+    Finished f;
+    const ULONGLONG started = GetTickCount64();
+    const BOOL ok = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &si, &pi);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (ok) {
+        if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) {
+            TerminateProcess(pi.hProcess, 99);
+            WaitForSingleObject(pi.hProcess, 5000);
+        }
+        f.ms = static_cast<DWORD>(GetTickCount64() - started);
+        GetExitCodeProcess(pi.hProcess, &f.exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    f.out = drain(outRead);
+    f.err = drain(errRead);
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return f;
+}
+
+// A quiet program folder whose user-defined area is (100, 100)-(500, 400) and selected.
+constexpr Rect kArea{100, 100, 500, 400};
+void selectArea(QuietProgram& s) {
+    s.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+}
+
+// Measures how long after the command's start the clip became what it should (ms), or -1.
+long clipWithin(const Rect& want, DWORD limitMs = 500) {
+    const ULONGLONG t0 = GetTickCount64();
+    while (GetTickCount64() - t0 <= limitMs) {
+        if (clipRect() == want) return static_cast<long>(GetTickCount64() - t0);
+        Sleep(5);
+    }
+    return -1;
+}
+
+TEST(CommandLineE2E, TheUsageGoesToTheCallersOutputAndNoWindowOpens) {
+    ScratchFolder folder(L"veltrum-usage");
+    CopyFileW(builtExecutable().c_str(), folder.file(L"Veltrum.exe").c_str(), FALSE);
+    for (const wchar_t* args : {L"/?", L"-?"}) {
+        const Finished f = runCommand(folder.file(L"Veltrum.exe"), args);
+        EXPECT_EQ(f.exitCode, 0u) << args;
+        EXPECT_NE(f.out.find("Usage: Veltrum.exe"), std::string::npos) << f.out;
+        EXPECT_NE(f.out.find("/lock [target]"), std::string::npos) << f.out;
+        EXPECT_TRUE(f.err.empty()) << f.err;
+    }
+    // Nothing was started: no settings written.
+    EXPECT_FALSE(folder.read(L"Veltrum.set").has_value());
+}
+
+TEST(CommandLineE2E, ACommandNotUnderstoodExitsWithTwoAndChangesNothing) {
+    QuietProgram s(L"veltrum-badcmd");
+    selectArea(s);
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const std::string before = s.file(L"Veltrum.cfg");
+    for (const wchar_t* args : {L"/lock monitor:3", L"/frobnicate", L"/toggle twice", L"lock"}) {
+        const Finished f = runCommand(s.folder.file(L"Veltrum.exe"), args);
+        EXPECT_EQ(f.exitCode, 2u) << args;
+        EXPECT_NE(f.err.find("Veltrum: "), std::string::npos) << f.err;
+        EXPECT_TRUE(f.out.empty()) << f.out;
+        Sleep(150);  // a tick
+        EXPECT_EQ(clipRect(), virtualScreen()) << args;
+    }
+    EXPECT_NE(runCommand(s.folder.file(L"Veltrum.exe"), L"/lock monitor:3").err.find("monitor:3"),
+              std::string::npos);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(s.file(L"Veltrum.cfg"), before);
+}
+
+// A command for the running copy, and the clip it leaves.
+struct CommandStep {
+    const wchar_t* args;
+    Rect clip;
+};
+
+// Each command ends with exit code 0 and the clip is right within 500 ms of its end.
+template <size_t N>
+void runSteps(const std::wstring& exe, const CommandStep (&steps)[N]) {
+    for (const CommandStep& step : steps) {
+        const Finished f = runCommand(exe, step.args);
+        EXPECT_EQ(f.exitCode, 0u) << step.args << ": " << f.err;
+        const long ms = clipWithin(step.clip);
+        EXPECT_GE(ms, 0) << step.args << ": clip " << clipRect();
+        std::printf("  %ls: the sender ended after %lu ms, the clip was right %ld ms later\n",
+                    step.args, f.ms, ms);
+    }
+}
+
+TEST(CommandLineE2E, LockUnlockAndToggleReachTheRunningCopy) {
+    QuietProgram s(L"veltrum-commands");
+    selectArea(s);
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const std::wstring exe = s.folder.file(L"Veltrum.exe");
+    const CommandStep steps[] = {
+        {L"/lock area", kArea},
+        {L"/unlock", virtualScreen()},
+        {L"/toggle", kArea},
+        {L"/toggle", virtualScreen()},
+        {L"-LOCK", kArea},
+        {L"/unlock", virtualScreen()},
+    };
+    runSteps(exe, steps);
+    EXPECT_TRUE(p.running());
+}
+
+// Starts the exe in its folder with the arguments, as the program of the test.
+std::unique_ptr<RunningProgram> startWith(const ScratchFolder& folder, const std::wstring& args) {
+    const std::wstring exe = folder.file(L"Veltrum.exe");
+    CopyFileW(builtExecutable().c_str(), exe.c_str(), FALSE);
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &pi)) {
+        return nullptr;
+    }
+    CloseHandle(pi.hThread);
+    return std::make_unique<RunningProgram>(pi.dwProcessId, pi.hProcess);
+}
+
+TEST(CommandLineE2E, AStartWithACommandCarriesItOutOnceStarted) {
+    QuietProgram s(L"veltrum-startcmd");
+    selectArea(s);
+    const auto p = startWith(s.folder, L"/lock area");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(waitFor([] { return clipRect() == kArea; }, 20000)) << "clip " << clipRect();
+    EXPECT_TRUE(p->running());
+    EXPECT_TRUE(p->trayIconPresent());
+}
+
+// The running copy's command receiver, a message-only window of the process.
+HWND commandReceiver(DWORD pid) {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(HWND_MESSAGE, w, L"VeltrumCommandReceiver", nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid) return w;
+    }
+    return nullptr;
+}
+
+TEST(CommandLineE2E, ACommandFromAnotherProgramIsNotTaken) {
+    QuietProgram s(L"veltrum-foreign");
+    selectArea(s);
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const HWND receiver = commandReceiver(p.pid());
+    ASSERT_NE(receiver, nullptr);
+    // Well formed, but from this driver, which is not Veltrum.exe.
+    const HWND own = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     nullptr, nullptr);
+    std::string text = "/lock area";
+    COPYDATASTRUCT data{0x564C5443, static_cast<DWORD>(text.size()), text.data()};
+    DWORD_PTR taken = 1;
+    ASSERT_NE(SendMessageTimeoutW(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(own),
+                                  reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 2000, &taken),
+              0);
+    EXPECT_EQ(taken, static_cast<DWORD_PTR>(FALSE));
+    Sleep(300);
+    EXPECT_EQ(clipRect(), virtualScreen());
+    DestroyWindow(own);
+}
+
+TEST(TwoHeadsCommandLineE2E, LockToEachMonitorByNumber) {
+    if (GetSystemMetrics(SM_XVIRTUALSCREEN) >= 0) {
+        GTEST_SKIP() << "needs a monitor left of the primary one: tools/two-heads";
+    }
+    QuietProgram s(L"veltrum-two-heads-cmd");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const std::wstring exe = s.folder.file(L"Veltrum.exe");
+    const Rect monitor1{0, 0, 1920, 1080}, monitor2{-1280, 0, 0, 1024};
+    const CommandStep steps[] = {
+        {L"/lock monitor1", monitor1},
+        {L"/toggle", virtualScreen()},
+        {L"/toggle", monitor1},
+        {L"/lock monitor:2", monitor2},
+        {L"/unlock", virtualScreen()},
+        {L"/lock monitor2", monitor2},
+        {L"/lock Monitor:1", monitor1},
+        {L"/unlock", virtualScreen()},
+    };
+    runSteps(exe, steps);
+    EXPECT_TRUE(p.running());
+}
+
+// Pixels of the notification area (Wine's tray window) in the locked padlock's red.
+int redTrayPixels() {
+    const HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    RECT r{};
+    if (!tray || !GetWindowRect(tray, &r)) return -1;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return -1;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    int red = 0;
+    const auto* px = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < w * h; ++i) {
+        const int R = px[i] >> 16 & 0xFF, G = px[i] >> 8 & 0xFF, B = px[i] & 0xFF;
+        if (R > 150 && G < 100 && B < 90) ++red;
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return red;
+}
+
+TEST(CommandLineE2E, TheTrayIconTurnsRedWhileALockIsOn) {
+    QuietProgram s(L"veltrum-locked-icon");
+    selectArea(s);
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    Sleep(300);
+    const int before = redTrayPixels();
+    ASSERT_GE(before, 0) << "no tray window";
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
+    // The 16-pixel padlock's body is some 90 red pixels.
+    EXPECT_TRUE(waitFor([&] { return redTrayPixels() >= before + 40; }, 2000))
+        << before << " red pixels before, " << redTrayPixels() << " locked";
+    ASSERT_EQ(runCommand(s.folder.file(L"Veltrum.exe"), L"/unlock").exitCode, 0u);
+    EXPECT_TRUE(waitFor([&] { return redTrayPixels() <= before; }, 2000))
+        << before << " red pixels before, " << redTrayPixels() << " unlocked";
+}
+
+// A window of the driver under the frame that counts the clicks it gets.
+int clicksBelow = 0;
+LRESULT CALLBACK belowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN) ++clicksBelow;
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+void pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+}
+
+TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheForeground) {
+    QuietProgram s(L"veltrum-indicator");
+    // No padlock button: it would show at the area's corner, under the cursor.
+    s.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n"
+                   "[General]\r\nUnlock=0\r\n");
+    s.folder.write(L"Veltrum.set",
+                   "[Display]\r\nDisplayOptions=1\r\n[Advanced]\r\nIndicator=1\r\n"
+                   "IndicatorColor=00FF00\r\n");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = belowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeltrumE2EBelow";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassW(&wc);
+    const HWND below = CreateWindowExW(0, wc.lpszClassName, L"below", WS_POPUP | WS_VISIBLE, 50,
+                                       50, 600, 500, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(below, nullptr);
+    SetForegroundWindow(below);
+    pump();
+    SetCursorPos(101, 101);
+
+    ASSERT_EQ(runCommand(s.folder.file(L"Veltrum.exe"), L"/lock area").exitCode, 0u);
+    HWND frame = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        pump();
+        frame = windowAt(p.pid(), {kArea.left, kArea.top});
+        return frame != nullptr;
+    })) << "no frame around the area";
+    RECT fr{};
+    GetWindowRect(frame, &fr);
+    EXPECT_EQ((Rect{fr.left, fr.top, fr.right, fr.bottom}), kArea);
+    const LONG_PTR ex = GetWindowLongPtrW(frame, GWL_EXSTYLE);
+    EXPECT_EQ(ex & (WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
+              WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(taskbarWindows(p.pid()).empty());
+
+    // Its pixels answer the window below, on the frame and inside it.
+    for (const POINT at : {POINT{100, 100}, POINT{101, 250}, POINT{499, 399}, POINT{300, 250}}) {
+        EXPECT_EQ(WindowFromPoint(at), below) << at.x << "," << at.y;
+    }
+    // A click on the frame reaches the window below; the frame never comes to the front.
+    clicksBelow = 0;
+    mouseButton(true);
+    mouseButton(false);
+    EXPECT_TRUE(waitFor([] {
+        pump();
+        return clicksBelow > 0;
+    }, 2000));
+    for (int i = 0; i < 20; ++i) {
+        pump();
+        EXPECT_NE(GetForegroundWindow(), frame);
+        Sleep(25);
+    }
+
+    // Gone with the lock.
+    ASSERT_EQ(runCommand(s.folder.file(L"Veltrum.exe"), L"/unlock").exitCode, 0u);
+    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(frame); }, 2000));
+    DestroyWindow(below);
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
