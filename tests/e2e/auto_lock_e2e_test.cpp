@@ -1,0 +1,172 @@
+// Auto-lock end to end: Veltrum.set lists this driver's own program, and the real program locks
+// the cursor to the driver's window whenever that window comes to the front, frees it while
+// another program (notepad) is in front, and follows the window when it moves.
+#include <gtest/gtest.h>
+
+#include "e2e/driver.h"  // windows.h first
+#include "e2e/test_printer.h"
+
+#include <string>
+
+namespace veltrum::e2e {
+namespace {
+
+constexpr wchar_t kListedClass[] = L"VeltrumListedProgram";
+
+// The listed window passes its focus to its text box, as an editor or a dialog does.
+LRESULT CALLBACK listedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETFOCUS) {
+        if (HWND box = GetWindow(hwnd, GW_CHILD)) SetFocus(box);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+std::string utf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring driverPath() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+Rect frameOf(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Rect clientOf(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    MapWindowPoints(w, nullptr, corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The visible top-level window of a process, or nothing yet.
+HWND topWindowOf(DWORD pid) {
+    for (HWND w : windowsOf(pid)) {
+        if (IsWindowVisible(w) && !GetWindow(w, GW_OWNER)) return w;
+    }
+    return nullptr;
+}
+
+// Pumps this thread's messages (the listed window's) until the condition holds or time is up.
+bool pumpFor(const std::function<bool()>& condition, DWORD limitMs = 5000) {
+    return waitFor(
+        [&] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            return condition();
+        },
+        limitMs);
+}
+
+// Veltrum started with one rule for the driver's program (area: 0 window, 1 client area), notepad
+// in front, and the listed window behind it.
+class AutoLockE2E : public testing::Test {
+protected:
+    void startWith(int area) {
+        folder_.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n[AutoLock]\r\nCount=1\r\n"
+                                      "Program1=" + utf8(driverPath()) + "\r\nArea1=" +
+                                          std::to_string(area) + "\r\nWhen1=0\r\n");
+        folder_.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+        folder_.write(L"Veltrum.cfg", "[Config]\r\nstart=0\r\n");
+
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = listedProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kListedClass;
+        RegisterClassExW(&wc);
+        listed_ = CreateWindowExW(0, kListedClass, L"listed program", WS_OVERLAPPEDWINDOW, 150, 120,
+                                  420, 300, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(listed_, nullptr);
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24,
+                        listed_, nullptr, wc.hInstance, nullptr);
+        ShowWindow(listed_, SW_SHOWNOACTIVATE);
+
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        const std::wstring exe = std::wstring(system) + L"\\notepad.exe";
+        std::wstring command = L"\"" + exe + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                   nullptr, nullptr, &si, &notepad_));
+        ASSERT_TRUE(pumpFor([&] { return (other_ = topWindowOf(notepad_.dwProcessId)); }));
+        SetWindowPos(other_, nullptr, 600, 450, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(bringToFront(other_));
+
+        program_ = std::make_unique<RunningProgram>(folder_);
+        ASSERT_TRUE(waitFor([&] { return program_->trayIconPresent(); }, 15000) &&
+                    program_->waitIdle())
+            << "no tray icon";
+        ASSERT_EQ(clipRect(), virtualScreen()) << "locked before the listed program came";
+    }
+    void TearDown() override {
+        program_.reset();
+        if (notepad_.hProcess) {
+            TerminateProcess(notepad_.hProcess, 0);
+            WaitForSingleObject(notepad_.hProcess, 5000);
+            CloseHandle(notepad_.hProcess);
+            CloseHandle(notepad_.hThread);
+        }
+        if (listed_) DestroyWindow(listed_);
+    }
+    bool bringToFront(HWND w) {
+        // A running program has read a message since Veltrum set its hooks (input, paint,
+        // timers): Wine 8 tells a thread of hooks set since its last message only with its next
+        // one, and until then the thread's focus changes reach no hook.
+        PostMessageW(listed_, WM_NULL, 0, 0);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        SetForegroundWindow(w);
+        return pumpFor([&] { return GetForegroundWindow() == w; });
+    }
+    bool clipBecomes(const Rect& expected) {
+        return pumpFor([&] { return clipRect() == expected; });
+    }
+
+    ScratchFolder folder_{L"auto-lock"};
+    std::unique_ptr<RunningProgram> program_;
+    PROCESS_INFORMATION notepad_{};
+    HWND listed_ = nullptr;
+    HWND other_ = nullptr;
+};
+
+TEST_F(AutoLockE2E, TheListedWindowInFrontHoldsTheCursorToItsFrameAndFollowsItsMoves) {
+    startWith(0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(bringToFront(listed_));
+        EXPECT_TRUE(clipBecomes(frameOf(listed_))) << "clip " << clipRect();
+        ASSERT_TRUE(bringToFront(other_));
+        EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
+    }
+
+    ASSERT_TRUE(bringToFront(listed_));
+    ASSERT_TRUE(clipBecomes(frameOf(listed_)));
+    SetWindowPos(listed_, nullptr, 260, 200, 500, 340, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(frameOf(listed_), (Rect{260, 200, 760, 540}));
+    EXPECT_TRUE(clipBecomes(Rect{260, 200, 760, 540})) << "clip " << clipRect();
+}
+
+TEST_F(AutoLockE2E, TheClientAreaRuleHoldsTheCursorToTheClientAreaExactly) {
+    startWith(1);
+    ASSERT_TRUE(bringToFront(listed_));
+    const Rect client = clientOf(listed_);
+    EXPECT_NE(client, frameOf(listed_));
+    EXPECT_TRUE(clipBecomes(client)) << "clip " << clipRect() << " client " << client;
+    ASSERT_TRUE(bringToFront(other_));
+    EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
+}
+
+}  // namespace
+}  // namespace veltrum::e2e
