@@ -6,7 +6,10 @@
 #include "e2e/driver.h"  // windows.h first
 #include "e2e/test_printer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace veltrum::e2e {
 namespace {
@@ -72,12 +75,21 @@ bool pumpFor(const std::function<bool()>& condition, DWORD limitMs = 5000) {
 // in front, and the listed window behind it.
 class AutoLockE2E : public testing::Test {
 protected:
-    void startWith(int area) {
-        folder_.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n[AutoLock]\r\nCount=1\r\n"
-                                      "Program1=" + utf8(driverPath()) + "\r\nArea1=" +
-                                          std::to_string(area) + "\r\nWhen1=0\r\n");
+    // More rules (for programs that never run) come after the driver's own.
+    void startWith(int area, int moreRules = 0) {
+        std::string rules = "[AutoLock]\r\nCount=" + std::to_string(1 + moreRules) +
+                            "\r\nProgram1=" + utf8(driverPath()) + "\r\nArea1=" +
+                            std::to_string(area) + "\r\nWhen1=0\r\n";
+        for (int i = 2; i <= 1 + moreRules; ++i) {
+            const std::string n = std::to_string(i);
+            rules += "Program" + n + "=C:\\Games\\game" + n + ".exe\r\nArea" + n + "=0\r\nWhen" + n +
+                     "=0\r\n";
+        }
+        folder_.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n" + rules);
         folder_.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
-        folder_.write(L"Veltrum.cfg", "[Config]\r\nstart=0\r\n");
+        // The user's area, which the toggle shortcut (Ctrl+Alt+I) locks to.
+        folder_.write(L"Veltrum.cfg",
+                      "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
 
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -128,7 +140,10 @@ protected:
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         SetForegroundWindow(w);
-        return pumpFor([&] { return GetForegroundWindow() == w; });
+        const bool inFront = pumpFor([&] { return GetForegroundWindow() == w; });
+        // At a person's pace: both programs have finished the switch.
+        pumpFor([] { return false; }, 200);
+        return inFront;
     }
     bool clipBecomes(const Rect& expected) {
         return pumpFor([&] { return clipRect() == expected; });
@@ -166,6 +181,84 @@ TEST_F(AutoLockE2E, TheClientAreaRuleHoldsTheCursorToTheClientAreaExactly) {
     EXPECT_TRUE(clipBecomes(client)) << "clip " << clipRect() << " client " << client;
     ASSERT_TRUE(bringToFront(other_));
     EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
+}
+
+// Figures for the notes (make bench, not make test): how soon the clip follows what happens, with
+// three rules set. The clip is polled every 20 ms: each time is up to 20 ms late.
+class FiguresAutoLock : public AutoLockE2E {
+public:
+    // Milliseconds from now until the clip is `expected`, the messages pumped meanwhile; -1 when
+    // it never is.
+    static double msUntilClip(const Rect& expected, LARGE_INTEGER t0) {
+        LARGE_INTEGER freq, t1;
+        QueryPerformanceFrequency(&freq);
+        if (!pumpFor([&] { return clipRect() == expected; })) return -1;
+        QueryPerformanceCounter(&t1);
+        return 1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+    }
+    static LARGE_INTEGER now() {
+        LARGE_INTEGER t;
+        QueryPerformanceCounter(&t);
+        return t;
+    }
+    static void print(const char* what, std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        std::printf("[ figure   ] %s: median %.1f ms, max %.1f ms (%zu runs)\n", what,
+                    ms[ms.size() / 2], ms.back(), ms.size());
+    }
+};
+
+TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
+    startWith(0, 2);
+    std::vector<double> front, move;
+    for (int run = 0; run < 10; ++run) {
+        const LARGE_INTEGER t0 = now();
+        bringToFront(listed_);
+        front.push_back(msUntilClip(frameOf(listed_), t0));
+        const int x = 150 + 40 * (run % 2);
+        const LARGE_INTEGER t1 = now();
+        SetWindowPos(listed_, nullptr, x, 120, 420, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        move.push_back(msUntilClip(Rect{x, 120, x + 420, 420}, t1));
+        ASSERT_TRUE(bringToFront(other_));
+        ASSERT_TRUE(clipBecomes(virtualScreen()));
+    }
+    print("listed program to the front -> clip", front);
+    print("followed window moved -> clip", move);
+}
+
+// The toggle shortcut pressed while another window is in front and no rule is set.
+TEST(FiguresShortcut, ToggleShortcutToTheClip) {
+    ScratchFolder folder(L"toggle-figures");
+    folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+    folder.write(L"Veltrum.cfg",
+                 "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
+    RunningProgram program(folder);
+    ASSERT_TRUE(waitFor([&] { return program.trayIconPresent(); }, 15000) && program.waitIdle());
+    const HWND front =
+        CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                        500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(front);
+    ASSERT_TRUE(pumpFor([&] { return GetForegroundWindow() == front; }));
+    std::vector<double> toggle;
+    for (int run = 0; run < 10; ++run) {
+        INPUT in[6] = {};
+        const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
+        for (int i = 0; i < 6; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
+            in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
+            in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
+        }
+        const LARGE_INTEGER t0 = FiguresAutoLock::now();
+        SendInput(6, in, sizeof(INPUT));
+        toggle.push_back(FiguresAutoLock::msUntilClip(Rect{100, 100, 500, 400}, t0));
+        ASSERT_GE(toggle.back(), 0) << "clip " << clipRect();
+        SendInput(6, in, sizeof(INPUT));
+        ASSERT_TRUE(pumpFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+    }
+    DestroyWindow(front);
+    FiguresAutoLock::print("toggle shortcut -> clip", toggle);
 }
 
 }  // namespace
