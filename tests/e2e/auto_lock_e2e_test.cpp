@@ -212,9 +212,22 @@ TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
     startWith(0, 2);
     std::vector<double> front, move;
     for (int run = 0; run < 10; ++run) {
+        PostMessageW(listed_, WM_NULL, 0, 0);  // read a message first, as bringToFront does
+        pumpFor([] { return false; }, 0);
         const LARGE_INTEGER t0 = now();
-        bringToFront(listed_);
+        SetForegroundWindow(listed_);
+        std::vector<Rect> clips{clipRect()};
+        // Every clip on the way, for the first run.
+        for (int i = 0; run == 0 && i < 300 && clips.back() != frameOf(listed_); ++i) {
+            Sleep(1);
+            if (clipRect() != clips.back()) clips.push_back(clipRect());
+        }
         front.push_back(msUntilClip(frameOf(listed_), t0));
+        if (run == 0) {
+            for (const Rect& c : clips) {
+                std::printf("[ clip     ] %d,%d,%d,%d\n", c.left, c.top, c.right, c.bottom);
+            }
+        }
         const int x = 150 + 40 * (run % 2);
         const LARGE_INTEGER t1 = now();
         SetWindowPos(listed_, nullptr, x, 120, 420, 300, SWP_NOZORDER | SWP_NOACTIVATE);
