@@ -61,7 +61,7 @@ test: native native-sanitize win x11
 	echo "== fetch over TLS (Wine)"; tools/tls-check || status=1; \
 	echo "== control gallery (Wine)"; tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery.png || status=1; \
 	  tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery-advanced.png --advanced 1 || status=1; \
-	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures.*:DisplayChange* || status=1; \
+	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures*:DisplayChange* || status=1; \
 	echo "== end-to-end, a monitor left of the primary one (Wine)"; tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=TwoHeads* || status=1; \
 	echo "== end-to-end, the resolution changing (a Wine desktop of its own)"; tools/virtual-desktop build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=DisplayChange* || status=1; \
 	echo "== the downloads: installer and portable zip (Wine)"; $(MAKE) --no-print-directory dist-test || status=1; \
@@ -82,7 +82,7 @@ bench: native win x11
 	@strip -o build/x11/veltrum.stripped build/x11/veltrum
 	@echo "veltrum (X11, stripped): $$(stat -c %s build/x11/veltrum.stripped) bytes"
 	@echo "== the program under Wine"
-	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures.*
+	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures*
 	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
 	@echo "== beside an empty tray program and a naive 125 ms lock (Wine, 3 rounds)"
 	@bench/wine-figures

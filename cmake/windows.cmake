@@ -164,6 +164,9 @@ add_dependencies(veltrum_tour VeltrumSiteTest)
 # Faults of a real desktop the program did not cause, end to end.
 target_sources(veltrum_e2e PRIVATE tests/e2e/faults_e2e_test.cpp)
 
+# Auto-lock rules acting on another program's window, end to end.
+target_sources(veltrum_e2e PRIVATE tests/e2e/auto_lock_e2e_test.cpp)
+
 # The two downloads under Wine (make dist-test): the installer and the portable zip's program,
 # driven from outside like the end-to-end tests.
 file(GLOB VELTRUM_DIST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dist/*.cpp)

@@ -104,66 +104,81 @@ HWND topWindowOf(DWORD pid) {
     return found.second;
 }
 
-// Another process's window taking the foreground is heard with its handle, and the same window
-// in front is never told twice in a row. Wine 8 sends only the focus event for it, and not at
-// every change (about one in two here): the program's tick is the safety net, so this test asks
-// for at least one of eight changes.
-TEST_F(WindowEventsTest, AnotherProcessTakingTheForegroundIsHeard) {
+struct OtherProcess {
+    PROCESS_INFORMATION pi{};
+    HWND window = nullptr;
+    ~OtherProcess() {
+        if (!pi.hProcess) return;
+        TerminateProcess(pi.hProcess, 0);
+        WaitForSingleObject(pi.hProcess, 5000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+};
+
+// Starts notepad shown without activation.
+bool startNotepad(OtherProcess& p) {
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     const std::wstring exe = std::wstring(system) + L"\\notepad.exe";
     std::wstring command = L"\"" + exe + L"\"";
-    // Shown without activation: its first time in front comes after the hooks are set.
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNOACTIVATE;
-    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, &p.pi)) {
+        return false;
+    }
+    WaitForInputIdle(p.pi.hProcess, 5000);
+    return pumpUntil([&] { return (p.window = topWindowOf(p.pi.dwProcessId)) != nullptr; });
+}
+
+// Other processes' windows taking the foreground in turn: each change is told once, with the
+// window in front (Wine 8 sends the focus event of the window's text box). Each notepad has been
+// in front once before: at its first activation its focus is already in its text box and Wine 8
+// sends no event at all (Windows sends the foreground event). The program's own
+// windows are not another program: they are not heard, so the window in front before them and
+// after them is not told again.
+TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsToldOnce) {
     const HWND own = create(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
     SetForegroundWindow(own);
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
-    HWND notepad = nullptr;
-    pumpUntil([&] { return (notepad = topWindowOf(pi.dwProcessId)) != nullptr; });
-    ASSERT_NE(notepad, nullptr);
+    OtherProcess a, b;
+    ASSERT_TRUE(startNotepad(a));
+    ASSERT_TRUE(startNotepad(b));
+    const auto bringToFront = [](HWND w) {
+        SetForegroundWindow(w);
+        pumpUntil([&] { return GetForegroundWindow() == w; }, 1000);
+        pumpUntil([] { return false; }, 150);  // the events of this change
+    };
+
+    bringToFront(a.window);
+    bringToFront(b.window);
+    bringToFront(own);
 
     Recorder heard;
     Win32WindowEvents events;
     events.listen(&heard);
     events.watchForeground(true);
+    std::vector<WindowHandle> expected;
     for (int i = 0; i < 4; ++i) {
-        SetForegroundWindow(own);
-        pumpUntil([&] { return GetForegroundWindow() == own; }, 1000);
-        SetForegroundWindow(notepad);
-        pumpUntil([&] { return GetForegroundWindow() == notepad; }, 1000);
-        EXPECT_EQ(events.foregroundWindow(), toHandle(notepad));
-        pumpUntil([] { return false; }, 150);  // the events of this change
-    }
-    int notepadTold = 0;
-    for (size_t i = 0; i < heard.fronts.size(); ++i) {
-        // Other windows may be told too: whatever is in front when a late event arrives.
-        const WindowHandle w = heard.fronts[i];
-        if (i > 0) {
-            EXPECT_NE(w, heard.fronts[i - 1]) << "told twice in a row";
+        for (HWND w : {a.window, b.window}) {
+            bringToFront(w);
+            EXPECT_EQ(events.foregroundWindow(), toHandle(w));
+            expected.push_back(toHandle(w));
         }
-        notepadTold += w == toHandle(notepad);
     }
-    EXPECT_GE(notepadTold, 1);
+    EXPECT_EQ(heard.fronts, expected);
+
+    bringToFront(own);
+    bringToFront(b.window);
+    EXPECT_EQ(heard.fronts, expected) << "the same window in front told twice in a row";
 
     // Not watching: nothing is told.
     events.watchForeground(false);
-    const size_t told = heard.fronts.size();
-    SetForegroundWindow(own);
-    pumpUntil([&] { return GetForegroundWindow() == own; }, 1000);
-    SetForegroundWindow(notepad);
-    pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(heard.fronts.size(), told);
+    bringToFront(a.window);
+    EXPECT_EQ(heard.fronts, expected);
     events.listen(nullptr);
-
-    TerminateProcess(pi.hProcess, 0);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
 }
 
 }  // namespace
