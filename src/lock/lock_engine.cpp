@@ -279,12 +279,7 @@ void LockEngine::lock() {
     // Already locked: the same hint again, and the running timer keeps its phase.
     host_->setHint(lockMonitors_.empty() ? std::string(lockShortcutHint(mode))
                                          : monitorSetHint(lockMonitors_, true));
-    cfg_.locked = true;
-    autoLock_.reset();  // the user's lock replaces an auto-lock
-    cornerScaleKnown_ = false;
-    timerOn();
-    confineAtOnce();
-    followHoldKey();
+    startUserLock();
 }
 
 void LockEngine::unlock() {
@@ -325,13 +320,17 @@ std::string LockEngine::lockToMonitors(std::vector<int> numbers) {
     lockMonitors_ = std::move(numbers);
     monitorAreaKnown_ = false;
     host_->setHint(monitorSetHint(lockMonitors_, true));
+    startUserLock();
+    return {};
+}
+
+void LockEngine::startUserLock() {
     cfg_.locked = true;
     autoLock_.reset();  // the user's lock replaces an auto-lock
     cornerScaleKnown_ = false;
     timerOn();
     confineAtOnce();
     followHoldKey();
-    return {};
 }
 
 AreaLock LockEngine::lockToArea(const Rect& drawn) {

@@ -268,6 +268,9 @@ private:
     // The tray hint of a lock to the mode's rectangle or to monitors, as it ends.
     std::string unlockedText(int mode) const;
     bool confineToMonitors(Rect& r);
+    // A lock the user starts, its hint set: it replaces an auto-lock, holds the cursor at once
+    // and watches the hold key.
+    void startUserLock();
     // Watches the hold key exactly while a lock is on and a key is set.
     void followHoldKey();
     void holdKeyChanged(bool down);
