@@ -45,13 +45,9 @@ std::string whenText(AutoLockWhen when) {
 }
 
 const std::vector<std::string>& holdKeyChoices() {
-    static const std::vector<std::string> choices = [] {
-        std::vector<std::string> c{"None", "Scroll Lock", "Pause"};
-        for (int f = 13; f <= 24; ++f) c.push_back("F" + std::to_string(f));
-        c.push_back("XButton1");
-        c.push_back("XButton2");
-        return c;
-    }();
+    static const std::vector<std::string> choices{
+        "None", "Scroll Lock", "Pause", "F13", "F14", "F15",      "F16",      "F17", "F18",
+        "F19",  "F20",         "F21",   "F22", "F23", "F24", "XButton1", "XButton2"};
     return choices;
 }
 
