@@ -17,6 +17,7 @@ namespace {
 constexpr int kRowHeight = 41;  // a 32-pixel icon with a margin, and the separator
 constexpr ui::Color kSelectedRow = ui::rgb(0xCC, 0xE8, 0xFF);
 constexpr ui::Color kDetailColor = ui::rgb(0x55, 0x55, 0x55);
+constexpr ui::Color kNoteColor = ui::rgb(0xBB, 0xBB, 0xBB);  // a quiet line on the dark panel
 
 // The areas and starts in the order of their boxes.
 constexpr AutoLockArea kAreas[] = {AutoLockArea::Window, AutoLockArea::ClientArea,
@@ -67,11 +68,11 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     position = ui::FormPosition::ScreenCenter;
     setColor(palette::kCharcoal);
     setFont(whiteFont());
-    setClientSize({577, 613});
+    setClientSize({577, 629});
     applyStyle();
 
     darkHeader(Header, 33, " 高级选项");
-    Content.setBounds(10, 43, 557, 510);
+    Content.setBounds(10, 43, 557, 526);
     Content.setColor(palette::kDarkGrey);
 
     RulesLabel.setBounds(20, 14, 400, 16);
@@ -106,7 +107,7 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
 
     // The settings below the rules: each one a row of its own, in a panel that grows with them.
     SettingsLine.setBounds(20, 330, 517, 2);
-    Settings.setBounds(20, 340, 517, 160);
+    Settings.setBounds(20, 340, 517, 176);
     Settings.setColor(palette::kDarkGrey);
     ClientArea.setBounds(0, 0, 517, 22);
     ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
@@ -139,11 +140,11 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     };
     MonitorsLabel.setBounds(0, kMonitorsTop + 2, 110, 18);
     MonitorsLabel.setCaption("锁定到显示器：");
-    MonitorsNote.setBounds(110, kMonitorsTop + 52, 407, 16);
-    MonitorsNote.setFont({font().family, font().height, false, kDetailColor});
+    MonitorsNote.setBounds(110, kMonitorsTop + 50, 407, 16);
+    MonitorsNote.setFont({font().family, font().height, false, kNoteColor});
     MonitorsNote.setCaption("不选：按选项对话框中的锁定方式");
 
-    CloseButton.setBounds(467, 570, 100, 30);
+    CloseButton.setBounds(467, 586, 100, 30);
     CloseButton.setCaption("关闭");
     CloseButton.isCancel = true;  // Esc closes
     CloseButton.onClick = [this] { close(); };
