@@ -1,5 +1,9 @@
 #include "advanced/advanced_form.h"
 
+#include <algorithm>
+
+#include "lock/monitor_set.h"
+
 #include "shared/look.h"
 #include "shared/picker_glyphs.h"
 #include "shared/row_icon.h"
@@ -13,11 +17,18 @@ namespace {
 constexpr int kRowHeight = 41;  // a 32-pixel icon with a margin, and the separator
 constexpr ui::Color kSelectedRow = ui::rgb(0xCC, 0xE8, 0xFF);
 constexpr ui::Color kDetailColor = ui::rgb(0x55, 0x55, 0x55);
+constexpr ui::Color kNoteColor = ui::rgb(0xBB, 0xBB, 0xBB);  // a quiet line on the dark panel
 
 // The areas and starts in the order of their boxes.
 constexpr AutoLockArea kAreas[] = {AutoLockArea::Window, AutoLockArea::ClientArea,
                                    AutoLockArea::Monitor};
 constexpr AutoLockWhen kWhens[] = {AutoLockWhen::InFront, AutoLockWhen::CursorOver};
+
+// The monitor boxes: five to a line, two lines before the panel ends.
+constexpr int kMonitorBoxWidth = 80;
+constexpr int kMonitorsPerLine = 5;
+constexpr int kMonitorsTop = 108;
+constexpr int kMaxDeviceIndex = 64;  // the system's display devices, looked at up to this many
 
 }  // namespace
 
@@ -34,6 +45,17 @@ std::string whenText(AutoLockWhen when) {
     return when == AutoLockWhen::InFront ? "置于前台时" : "光标在窗口上时";
 }
 
+const std::vector<std::string>& holdKeyChoices() {
+    static const std::vector<std::string> choices{
+        "None", "Scroll Lock", "Pause", "F13", "F14", "F15",      "F16",      "F17", "F18",
+        "F19",  "F20",         "F21",   "F22", "F23", "F24", "XButton1", "XButton2"};
+    return choices;
+}
+
+std::string holdKeyCaption(const std::string& text) {
+    return text.empty() || text == "None" ? "无" : text;
+}
+
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -46,11 +68,11 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     position = ui::FormPosition::ScreenCenter;
     setColor(palette::kCharcoal);
     setFont(whiteFont());
-    setClientSize({577, 533});
+    setClientSize({577, 629});
     applyStyle();
 
     darkHeader(Header, 33, " 高级选项");
-    Content.setBounds(10, 43, 557, 430);
+    Content.setBounds(10, 43, 557, 526);
     Content.setColor(palette::kDarkGrey);
 
     RulesLabel.setBounds(20, 14, 400, 16);
@@ -85,24 +107,57 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
 
     // The settings below the rules: each one a row of its own, in a panel that grows with them.
     SettingsLine.setBounds(20, 330, 517, 2);
-    Settings.setBounds(20, 340, 517, 80);
+    Settings.setBounds(20, 340, 517, 176);
     Settings.setColor(palette::kDarkGrey);
     ClientArea.setBounds(0, 0, 517, 22);
     ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
     ClientArea.onClick = [this] { ClientAreaClick(); };
+    LockedIcon.setBounds(0, 26, 517, 22);
+    LockedIcon.setCaption("锁定时显示托盘锁图标");
+    LockedIcon.onClick = [this] { LockedIconClick(); };
+    Indicator.setBounds(0, 52, 517, 22);
+    Indicator.setCaption("锁定时显示边框指示");
+    Indicator.onClick = [this] { IndicatorClick(); };
+    HoldKeyLabel.setBounds(0, 82, 110, 18);
+    HoldKeyLabel.setCaption("按住释放键：");
+    HoldKey.setBounds(110, 78, 140, 24);
+    HoldKey.onClick = [this] {
+        // The menu opens below the button, the stored key ticked.
+        Point at{HoldKey.left(), HoldKey.top() + HoldKey.height()};
+        for (ui::Control* c = HoldKey.parent(); c; c = c->parent()) {
+            at.x += c->left();
+            at.y += c->top();
+        }
+        HoldKeyMenu.popup(at);
+    };
+    for (const std::string& key : holdKeyChoices()) {
+        HoldKeyMenu.add("HoldKey" + key, holdKeyCaption(key), [this, key] { setHoldKey(key); });
+    }
+    HoldKeyMenu.onPopup = [this] {
+        for (auto& item : HoldKeyMenu.items()) {
+            item->checked = item->name == "HoldKey" + (holdKey_.empty() ? "None" : holdKey_);
+        }
+    };
+    MonitorsLabel.setBounds(0, kMonitorsTop + 2, 110, 18);
+    MonitorsLabel.setCaption("锁定到显示器：");
+    MonitorsNote.setBounds(110, kMonitorsTop + 50, 407, 16);
+    MonitorsNote.setFont({font().family, font().height, false, kNoteColor});
+    MonitorsNote.setCaption("不选：按选项对话框中的锁定方式");
 
-    CloseButton.setBounds(467, 490, 100, 30);
+    CloseButton.setBounds(467, 586, 100, 30);
     CloseButton.setCaption("关闭");
     CloseButton.isCancel = true;  // Esc closes
     CloseButton.onClick = [this] { close(); };
 
-    onCreate = [this] { reload({}); };
-    // Shown again: the file may have changed meanwhile (another copy, an editor).
-    onShow = [this] { reload(selectedProgram()); };
+    onCreate = [this] { reload({}, true); };
+    // Shown again: the file may have changed meanwhile (another copy, an editor), and the
+    // monitors too.
+    onShow = [this] { reload(selectedProgram(), true); };
 }
 
 TfAdvanced::~TfAdvanced() {
     while (!rows_.empty()) rows_.pop_back();  // the last row first
+    while (!monitorBoxes_.empty()) monitorBoxes_.pop_back();
 }
 
 void TfAdvanced::open() {
@@ -114,14 +169,69 @@ std::string TfAdvanced::selectedProgram() const {
     return selected_ >= 0 ? settings_.rules[selected_].program : std::string();
 }
 
-void TfAdvanced::reload(const std::string& program) {
+void TfAdvanced::reload(const std::string& program, bool fresh) {
     settings_ = SetFile(context_.files, context_.programDir).advanced();
     selected_ = -1;
     for (size_t i = 0; i < settings_.rules.size(); ++i) {
         if (!program.empty() && settings_.rules[i].program == program) selected_ = static_cast<int>(i);
     }
     ClientArea.setChecked(settings_.clientArea);
+    const SetFile set(context_.files, context_.programDir);
+    display_ = set.lockDisplay();
+    LockedIcon.setChecked(display_.lockedIcon);
+    Indicator.setChecked(display_.indicator);
+    holdKey_ = set.holdKey();
+    HoldKey.setCaption(holdKeyCaption(holdKey_));
+    monitors_ = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
+    showMonitors(fresh);
     showRules();
+}
+
+void TfAdvanced::showMonitors(bool fresh) {
+    // Every monitor attached to the desktop, numbered as the monitor details window numbers
+    // them, and any chosen one gone since: its box can be cleared. While the window is open no
+    // box goes away under the user's click; showing the window again drops the boxes of
+    // monitors gone and not chosen.
+    std::vector<int> numbers = fresh ? std::vector<int>{} : monitorNumbers_;
+    for (int i = 0; i < kMaxDeviceIndex; ++i) {
+        const std::optional<DisplayDevice> d = context_.displays.device(i);
+        if (d && d->attachedToDesktop) numbers.push_back(i + 1);
+    }
+    for (const int n : monitors_) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const auto chosen = [this](int n) {
+        return std::find(monitors_.begin(), monitors_.end(), n) != monitors_.end();
+    };
+    if (numbers == monitorNumbers_) {
+        // The same monitors: the boxes stay (one of them may be running its click).
+        for (size_t i = 0; i < numbers.size(); ++i) monitorBoxes_[i]->setChecked(chosen(numbers[i]));
+        return;
+    }
+    monitorNumbers_ = numbers;
+    while (!monitorBoxes_.empty()) monitorBoxes_.pop_back();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        auto box = std::make_unique<ui::CheckBox>(&Settings, "Monitor" + std::to_string(n));
+        const int line = static_cast<int>(i) / kMonitorsPerLine;
+        const int column = static_cast<int>(i) % kMonitorsPerLine;
+        box->setBounds(110 + column * kMonitorBoxWidth, kMonitorsTop + line * 24,
+                       kMonitorBoxWidth - 5, 22);
+        box->setCaption("显示器 " + std::to_string(n));
+        box->setChecked(chosen(n));
+        box->onClick = [this, n] {
+            std::vector<int> next;
+            bool had = false;
+            for (const int m : monitors_) {
+                if (m == n) had = true;
+                else next.push_back(m);
+            }
+            if (!had) next.push_back(n);
+            std::sort(next.begin(), next.end());
+            setMonitors(next);
+        };
+        monitorBoxes_.push_back(std::move(box));
+    }
 }
 
 void TfAdvanced::showRules() {
@@ -239,6 +349,54 @@ void TfAdvanced::ClientAreaClick() {
     AdvancedSettings next = settings_;
     next.clientArea = ClientArea.checked();
     store(next, selectedProgram());
+}
+
+void TfAdvanced::write(const std::function<void(SetFile&)>& change) {
+    try {
+        SetFile set(context_.files, context_.programDir);
+        change(set);
+    } catch (...) {
+        reload(selectedProgram());
+        throw;
+    }
+    reload(selectedProgram());
+}
+
+void TfAdvanced::LockedIconClick() {
+    const bool on = LockedIcon.checked();
+    write([on](SetFile& set) { set.writeLockedIcon(on); });
+    if (onLockedIcon) onLockedIcon(display_.lockedIcon);
+}
+
+void TfAdvanced::IndicatorClick() {
+    const bool on = Indicator.checked();
+    write([on](SetFile& set) { set.writeIndicator(on); });
+    if (onIndicator) onIndicator(display_.indicator, display_.indicatorColor);
+}
+
+void TfAdvanced::setHoldKey(const std::string& text) {
+    if (text == (holdKey_.empty() ? "None" : holdKey_)) return;
+    write([&text](SetFile& set) { set.writeHoldKey(text); });
+    if (onHoldKey) onHoldKey(holdKey_);
+}
+
+void TfAdvanced::setMonitors(const std::vector<int>& numbers) {
+    if (numbers == monitors_) return showMonitors(false);
+    // The lock takes the set first: a set it refuses is never written.
+    const std::string refusal = chooseMonitors ? chooseMonitors(numbers) : std::string();
+    if (!refusal.empty()) {
+        showMonitors(false);  // the boxes as they were
+        ui::app().messageBox(this, refusal, "", ui::mb::kOk | ui::mb::kIconWarning);
+        return;
+    }
+    const std::vector<int> before = monitors_;
+    try {
+        write([&numbers](SetFile& set) { set.writeLockMonitors(formatMonitorNumbers(numbers)); });
+    } catch (...) {
+        // The file keeps the old set: so does the lock.
+        if (chooseMonitors) chooseMonitors(before);
+        throw;
+    }
 }
 
 void TfAdvanced::store(const AdvancedSettings& next, const std::string& select) {

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/display_devices.h"
 #include "platform/window_list.h"
 #include "settings/settings_files.h"
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/menu.h"
 
 namespace veltrum {
 
@@ -27,7 +29,13 @@ struct AdvancedContext {
     WindowList& list;
     TopWindows& windows;
     IconSource& icons;
+    DisplayDevices& displays;  // the monitors the system reports, numbered from 1
 };
+
+// The hold-to-free keys offered, in the shortcut text form the file keeps; "None" first.
+const std::vector<std::string>& holdKeyChoices();
+// How the window names a hold key: "无" for none, else the text as stored.
+std::string holdKeyCaption(const std::string& text);
 
 // How a rule's list row names what it locks to and when.
 std::string areaText(AutoLockArea area);
@@ -44,6 +52,13 @@ public:
     std::function<std::optional<WindowHandle>()> selectWindow;
     // Runs after every change that reached the file, with the settings as the file now holds them.
     std::function<void(const AdvancedSettings&)> onChanged;
+    // Each setting below, once the file holds it, applies at once through its listener.
+    std::function<void(bool)> onLockedIcon;
+    std::function<void(bool on, uint32_t rgb)> onIndicator;
+    std::function<void(const std::string& text)> onHoldKey;
+    // Asked before the monitors are written: empty when they are taken (and hold from now on,
+    // none giving the options dialog's mode back), else the message that says why not.
+    std::function<std::string(const std::vector<int>&)> chooseMonitors;
 
     ui::Panel Header{this, "Header"};
     ui::Panel Content{this, "Content"};
@@ -63,6 +78,13 @@ public:
     ui::Bevel SettingsLine{&Content, "SettingsLine"};
     ui::Panel Settings{&Content, "Settings"};
     ui::CheckBox ClientArea{&Settings, "ClientArea"};
+    ui::CheckBox LockedIcon{&Settings, "LockedIcon"};
+    ui::CheckBox Indicator{&Settings, "Indicator"};
+    ui::Label HoldKeyLabel{&Settings, "HoldKeyLabel"};
+    ui::Button HoldKey{&Settings, "HoldKey"};  // opens HoldKeyMenu
+    ui::PopupMenu HoldKeyMenu{"HoldKeyMenu"};
+    ui::Label MonitorsLabel{&Settings, "MonitorsLabel"};
+    ui::Label MonitorsNote{&Settings, "MonitorsNote"};
     ui::Button CloseButton{this, "CloseButton"};
 
     // The tray menu's command: shows the window, not modal, or brings it to the front.
@@ -76,6 +98,12 @@ public:
     void setArea(AutoLockArea area);
     void setWhen(AutoLockWhen when);
     void ClientAreaClick();
+    void LockedIconClick();
+    void IndicatorClick();
+    // The hold-to-free key, in the shortcut text form ("None" for none).
+    void setHoldKey(const std::string& text);
+    // The monitors every lock holds the cursor to; none for the options dialog's mode.
+    void setMonitors(const std::vector<int>& numbers);
     // Selects a rule's row (-1: none); the area and start boxes show that rule.
     void selectRule(int index);
 
@@ -89,10 +117,13 @@ public:
     int selected() const { return selected_; }
     // What the window shows: the settings as last read from the file.
     const AdvancedSettings& settings() const { return settings_; }
+    // One box per monitor the system reports ("显示器 n"), and one for a chosen monitor gone.
+    const std::vector<std::unique_ptr<ui::CheckBox>>& monitorBoxes() const { return monitorBoxes_; }
 
 private:
     // Reads the file and shows it, with the rule of this program selected when it is listed.
-    void reload(const std::string& program);
+    // Fresh: the window is being shown, its monitor boxes built anew.
+    void reload(const std::string& program, bool fresh = false);
     std::string selectedProgram() const;
     void showRules();
     void showSelection();
@@ -100,12 +131,21 @@ private:
     // change that reached the file. A refused write raises after the window shows the file.
     void store(const AdvancedSettings& next, const std::string& select);
     ui::Bitmap iconOf(const std::string& program);
+    void showMonitors(bool fresh);
+    // One setting's write, then the file shown; a refused write raises after the window shows
+    // the file.
+    void write(const std::function<void(SetFile&)>& change);
 
     AdvancedContext context_;
     AdvancedSettings settings_;
     int selected_ = -1;
     std::vector<std::unique_ptr<Row>> rows_;
     std::map<std::string, ui::Bitmap> icons_;  // by program path
+    LockDisplaySettings display_;
+    std::string holdKey_;
+    std::vector<int> monitors_;
+    std::vector<int> monitorNumbers_;  // of the boxes, in order
+    std::vector<std::unique_ptr<ui::CheckBox>> monitorBoxes_;
 };
 
 }  // namespace veltrum

@@ -156,7 +156,8 @@ bool Program::start(std::optional<Command> command) {
     // The auto-lock rules and the settings beyond the options dialog's: the rules take the
     // program of a window chosen in the picker.
     fAdvanced = std::make_unique<TfAdvanced>(AdvancedContext{
-        files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons});
+        files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
+        desktop_.displays});
     fAdvanced->selectWindow = [this] { return FselectWindow->selectWindow(); };
     // A change of the rules or of the client-area choice applies at once.
     fAdvanced->onChanged = [this](const AdvancedSettings& settings) {
@@ -190,6 +191,15 @@ bool Program::start(std::optional<Command> command) {
     StartForm->onLockShown = [this] { indicator->update(); };
     StartForm->setLockedIconShown(shown.lockedIcon);
     indicator->setOptions(shown.indicator, shown.indicatorColor);
+    // What "高级选项" changes applies at once, once the file holds it.
+    fAdvanced->onLockedIcon = [this](bool on) { StartForm->setLockedIconShown(on); };
+    fAdvanced->onIndicator = [this](bool on, uint32_t rgb) { indicator->setOptions(on, rgb); };
+    fAdvanced->onHoldKey = [this](const std::string& text) {
+        engine->setHoldKey(HoldKeyOf(text, desktop_.keyNames));
+    };
+    fAdvanced->chooseMonitors = [this](const std::vector<int>& numbers) {
+        return engine->chooseMonitors(numbers);
+    };
 
     // The auto-lock rules start once every window exists: a listed program in front locks now.
     autoLock = std::make_unique<AutoLock>(*engine, desktop_.windowList, desktop_.windowEvents);

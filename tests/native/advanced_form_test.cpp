@@ -1,12 +1,16 @@
 // The advanced options window inside the whole program: opened from the tray menu, its rules
-// list and what each change writes to Veltrum.set, the refusals, and the client-area setting.
+// list and what each change writes to Veltrum.set, the refusals, and the settings below the list
+// (client area, locked icon, edge indicator, hold key, monitors), each applied at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "advanced/advanced_form.h"
+#include "app/start_form.h"
+#include "picker/frame_overlay.h"
 #include "picker/picker_form.h"
 #include "support/program_rig.h"
 
@@ -323,6 +327,209 @@ TEST_F(AdvancedWindow, ShowingAgainReadsTheFileAsItIsNow) {
     desk.files.files[kSetPath] = "[AutoLock]\r\nCount=1\r\nProgram1=C:\\A\\a.exe\r\nWhen1=0\r\n";
     open();
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"a.exe | 窗口 · 置于前台时"}));
+}
+
+// The settings below the rules, on three monitors: 1 the primary one, 2 right of it, 3 left of it
+// and lower.
+constexpr Rect kHead1{0, 0, 1920, 1080};
+constexpr Rect kHead2{1920, 0, 3840, 1080};
+constexpr Rect kHead3{-1280, 0, 0, 1024};
+constexpr unsigned kF13 = 0x7C;
+
+struct AdvancedSettingsRows : AdvancedWindow {
+    AdvancedSettingsRows() { placeMonitors(desk, {kHead1, kHead2, kHead3}); }
+    // Whatever the user did, the handler has returned; what it posted has run.
+    void settle() {
+        headless.backend.processMessages();
+        headless.backend.processMessages();
+    }
+    int icon() { return tray().cti.iconResource(); }
+    TfEdgeFrame& edge() { return *program->fEdgeFrame; }
+    std::string setting(const std::string& key) {
+        const std::string text = file(kSetPath);
+        const auto at = text.find("\r\n" + key + "=");
+        if (at == std::string::npos) return "(none)";
+        const auto from = at + 3 + key.size();
+        return text.substr(from, text.find("\r\n", from) - from);
+    }
+    // The hold key as the user picks it from the button's menu; the ticked items go to `ticked`.
+    void pickHoldKey(const std::string& text, std::vector<std::string>* ticked = nullptr) {
+        headless.backend.onPopupMenu = [text, ticked](ui::PopupMenu& m) {
+            if (ticked) {
+                for (const auto& item : m.items()) {
+                    if (item->checked) ticked->push_back(item->caption);
+                }
+            }
+            return m.find("HoldKey" + text);
+        };
+        ui::test::click(advanced().HoldKey);
+    }
+    ui::CheckBox& monitor(int n) {
+        for (const auto& box : advanced().monitorBoxes()) {
+            if (box->name() == "Monitor" + std::to_string(n)) return *box;
+        }
+        throw std::runtime_error("no box for monitor " + std::to_string(n));
+    }
+    std::vector<std::string> monitorRow() {
+        std::vector<std::string> out;
+        for (const auto& box : advanced().monitorBoxes()) {
+            out.push_back(box->caption() + (box->checked() ? " [x]" : " [ ]"));
+        }
+        return out;
+    }
+};
+
+TEST_F(AdvancedSettingsRows, TheLockedIconAndTheIndicatorBoxesWriteTheFileAndShowAtOnce) {
+    start();
+    open();
+    EXPECT_EQ(advanced().LockedIcon.caption(), "锁定时显示托盘锁图标");
+    EXPECT_EQ(advanced().Indicator.caption(), "锁定时显示边框指示");
+    EXPECT_TRUE(advanced().LockedIcon.checked()) << "on by default";
+    EXPECT_FALSE(advanced().Indicator.checked()) << "off by default";
+    pick(tray().LockKurzor);
+    settle();
+    ASSERT_TRUE(config().locked);
+    ASSERT_EQ(icon(), kLockedIconResource);
+    ASSERT_FALSE(edge().visible());
+
+    ui::test::click(advanced().LockedIcon);
+    EXPECT_EQ(setting("LockedIcon"), "0");
+    EXPECT_EQ(icon(), kAppIconResource) << "the usual icon during the lock, at once";
+    ui::test::click(advanced().Indicator);
+    EXPECT_EQ(setting("Indicator"), "1");
+    ASSERT_TRUE(edge().visible()) << "the frame around the lock on now";
+    EXPECT_EQ(edge().bounds(), kHead1);
+    EXPECT_EQ(edge().frame.picture().row(0)[0] & 0xFFFFFF, kDefaultIndicatorColor);
+
+    ui::test::click(advanced().Indicator);
+    EXPECT_EQ(setting("Indicator"), "0");
+    EXPECT_FALSE(edge().visible());
+    ui::test::click(advanced().LockedIcon);
+    EXPECT_EQ(setting("LockedIcon"), "1");
+    EXPECT_EQ(icon(), kLockedIconResource);
+    EXPECT_TRUE(advanced().LockedIcon.checked());
+    EXPECT_FALSE(advanced().Indicator.checked());
+}
+
+TEST_F(AdvancedSettingsRows, TheHoldKeyChosenFromTheListFreesTheLockWhileHeld) {
+    start();
+    open();
+    EXPECT_EQ(advanced().HoldKeyLabel.caption(), "按住释放键：");
+    EXPECT_EQ(advanced().HoldKey.caption(), "无");
+    std::vector<std::string> ticked;
+    pickHoldKey("F13", &ticked);
+    EXPECT_EQ(ticked, (std::vector<std::string>{"无"})) << "the menu ticks the stored key";
+    EXPECT_EQ(setting("HoldKey"), "F13");
+    EXPECT_EQ(advanced().HoldKey.caption(), "F13");
+
+    desk.moveMouse({500, 500});
+    pick(tray().LockKurzor);
+    settle();
+    ASSERT_EQ(desk.clip(), kHead1);
+    desk.keyWatch.press(kF13);
+    EXPECT_FALSE(desk.cursorConfined()) << "free while F13 is held";
+    desk.keyWatch.letGo(kF13);
+    EXPECT_EQ(desk.clip(), kHead1) << "held again once let go inside";
+
+    ticked.clear();
+    pickHoldKey("XButton2", &ticked);
+    EXPECT_EQ(ticked, (std::vector<std::string>{"F13"}));
+    EXPECT_EQ(setting("HoldKey"), "XButton2");
+    desk.keyWatch.press(kF13);
+    EXPECT_EQ(desk.clip(), kHead1) << "F13 frees nothing any more";
+    desk.keyWatch.press(0x06);  // the second side button
+    EXPECT_FALSE(desk.cursorConfined());
+    desk.keyWatch.letGo(0x06);
+
+    pickHoldKey("None");
+    EXPECT_EQ(setting("HoldKey"), "None");
+    EXPECT_EQ(advanced().HoldKey.caption(), "无");
+    EXPECT_EQ(program->engine->holdKey(), 0u);
+}
+
+TEST_F(AdvancedSettingsRows, MonitorBoxesChooseWhatEveryLockHoldsAndARefusedSetIsNotWritten) {
+    start();
+    open();
+    EXPECT_EQ(advanced().MonitorsLabel.caption(), "锁定到显示器：");
+    EXPECT_EQ(monitorRow(),
+              (std::vector<std::string>{"显示器 1 [ ]", "显示器 2 [ ]", "显示器 3 [ ]"}));
+    ui::test::click(monitor(3));
+    EXPECT_EQ(setting("Monitors"), "3");
+    pick(tray().LockKurzor);
+    settle();
+    EXPECT_EQ(desk.clip(), kHead3) << "the lock holds monitor 3 without a restart";
+    pick(tray().LockKurzor);
+
+    const size_t boxesBefore = headless.backend.messageBoxes.size();
+    ui::test::click(monitor(1));  // 1 and 3 are not one rectangle
+    ASSERT_EQ(headless.backend.messageBoxes.size(), boxesBefore + 1);
+    EXPECT_EQ(headless.backend.messageBoxes.back().text,
+              "Monitors 1 and 3 do not make one rectangle together: the cursor can only be held "
+              "in one rectangle. Choose monitors that sit side by side and line up.");
+    EXPECT_EQ(setting("Monitors"), "3") << "nothing written";
+    EXPECT_EQ(monitorRow(),
+              (std::vector<std::string>{"显示器 1 [ ]", "显示器 2 [ ]", "显示器 3 [x]"}));
+
+    ui::test::click(monitor(3));
+    ui::test::click(monitor(2));
+    ui::test::click(monitor(1));
+    EXPECT_EQ(setting("Monitors"), "1,2");
+    pick(tray().LockKurzor);
+    settle();
+    EXPECT_EQ(desk.clip(), (Rect{0, 0, 3840, 1080}));
+    pick(tray().LockKurzor);
+
+    ui::test::click(monitor(1));
+    ui::test::click(monitor(2));
+    EXPECT_EQ(setting("Monitors"), "") << "none: the options dialog's mode";
+    EXPECT_TRUE(program->engine->chosenMonitors().empty());
+    EXPECT_EQ(headless.backend.messageBoxes.size(), boxesBefore + 1);
+}
+
+TEST_F(AdvancedSettingsRows, AChosenMonitorGoneKeepsABoxToClearIt) {
+    desk.files.files[kSetPath] = "[Advanced]\r\nMonitors=3\r\n";
+    placeMonitors(desk, {kHead1, kHead2});
+    start();
+    open();
+    EXPECT_EQ(monitorRow(),
+              (std::vector<std::string>{"显示器 1 [ ]", "显示器 2 [ ]", "显示器 3 [x]"}));
+    ui::test::click(monitor(3));
+    EXPECT_EQ(setting("Monitors"), "");
+    EXPECT_EQ(monitorRow(),
+              (std::vector<std::string>{"显示器 1 [ ]", "显示器 2 [ ]", "显示器 3 [ ]"}))
+        << "no box goes away under the click";
+    ui::test::click(advanced().CloseButton);
+    open();
+    EXPECT_EQ(monitorRow(), (std::vector<std::string>{"显示器 1 [ ]", "显示器 2 [ ]"}));
+}
+
+TEST_F(AdvancedSettingsRows, ARefusedWriteChangesNothingTheUserSees) {
+    start();
+    open();
+    pick(tray().LockKurzor);
+    settle();
+    const std::string before = file(kSetPath);
+    desk.files.readOnly.insert(kSetPath);
+    const size_t boxesBefore = headless.backend.messageBoxes.size();
+
+    ui::test::click(advanced().LockedIcon);
+    ui::test::click(advanced().Indicator);
+    pickHoldKey("F13");
+    ui::test::click(monitor(2));
+
+    ASSERT_EQ(headless.backend.messageBoxes.size(), boxesBefore + 4);
+    for (size_t i = boxesBefore; i < headless.backend.messageBoxes.size(); ++i) {
+        EXPECT_EQ(headless.backend.messageBoxes[i].text, std::string("Unable to write to ") + kSetPath);
+    }
+    EXPECT_EQ(file(kSetPath), before);
+    EXPECT_TRUE(advanced().LockedIcon.checked()) << "the boxes show the file";
+    EXPECT_FALSE(advanced().Indicator.checked());
+    EXPECT_EQ(advanced().HoldKey.caption(), "无");
+    EXPECT_FALSE(monitor(2).checked());
+    EXPECT_EQ(icon(), kLockedIconResource);
+    EXPECT_FALSE(edge().visible());
+    EXPECT_EQ(program->engine->holdKey(), 0u);
+    EXPECT_TRUE(program->engine->chosenMonitors().empty()) << "the lock keeps the file's set";
 }
 
 TEST(AdvancedTexts, FileNameIsWhatFollowsTheLastSeparator) {

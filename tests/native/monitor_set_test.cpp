@@ -20,20 +20,6 @@ constexpr Rect kHead1{0, 0, 1920, 1080};
 constexpr Rect kHead2{1920, 0, 3840, 1080};
 constexpr Rect kHead3{-1280, 0, 0, 1024};
 
-// The monitors as the screens and the display devices report them; device i is monitor i + 1.
-void placeMonitors(FakeDesktop& desk, const std::vector<Rect>& heads) {
-    desk.setMonitors(heads);
-    desk.displays.devices.clear();
-    desk.displays.modes.clear();
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
-        desk.displays.devices.push_back(DisplayDevice{name, "Adapter", true});
-        const Rect& r = heads[i];
-        desk.displays.modes[name] =
-            DisplayMode{r.right - r.left, r.bottom - r.top, 32, r.left, r.top};
-    }
-}
-
 TEST(MonitorSet, UnionIsOneRectangleOnlyWithoutNotchOrGap) {
     const struct {
         const char* what;

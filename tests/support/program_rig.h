@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "app/start_form.h"
@@ -25,6 +26,20 @@ namespace veltrum::test {
 inline constexpr const char* kSetPath = "C:\\Prog\\Veltrum.set";
 inline constexpr const char* kCfgPath = "C:\\Prog\\Veltrum.cfg";
 inline constexpr const char* kAgPath = "C:\\Prog\\Veltrumag.cfg";
+
+// The monitors as the screens and the display devices report them; device i is monitor i + 1.
+inline void placeMonitors(FakeDesktop& desk, const std::vector<Rect>& heads) {
+    desk.setMonitors(heads);
+    desk.displays.devices.clear();
+    desk.displays.modes.clear();
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+        desk.displays.devices.push_back(DisplayDevice{name, "Adapter", true});
+        const Rect& r = heads[i];
+        desk.displays.modes[name] =
+            DisplayMode{r.right - r.left, r.bottom - r.top, 32, r.left, r.top};
+    }
+}
 
 // The start-up notices of a program on this backend are closed by their title bar.
 void closeNoticesByTitleBar(ui::test::HeadlessBackend& backend);
