@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/window_class.h"
 #include "platform/win32/win32_window_events.h"
 #include "platform/win32/win32_windows.h"
 
@@ -44,14 +45,7 @@ bool pumpUntil(Done done, int ms = 3000) {
 
 class WindowEventsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClass;
-        RegisterClassExW(&wc);
-    }
+    static void SetUpTestSuite() { win32::registerWindowClass(kClass, DefWindowProcW); }
     void TearDown() override {
         for (HWND w : windows_) DestroyWindow(w);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
+#include "platform/win32/window_class.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -149,12 +150,7 @@ void Win32Instances::publish(WindowHandle w) { writeSlot(kWindowSlot, w); }
 void Win32Instances::listen(std::function<bool(std::string_view)> onCommand) {
     onCommand_ = std::move(onCommand);
     if (receiver_) return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &Win32Instances::receiverProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kCommandReceiverClass;
-    RegisterClassExW(&wc);  // registered already when a second guard listens
+    registerWindowClass(kCommandReceiverClass, &Win32Instances::receiverProc);
     receiver_ = CreateWindowExW(0, kCommandReceiverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                 nullptr, GetModuleHandleW(nullptr), this);
     if (!receiver_) return;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/window_class.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -57,15 +58,9 @@ void Win32WindowEvents::listen(WindowEventSink* sink) {
     if (!desktopHook_) desktopHook_ = hook(EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH);
     if (!displayWindow_) {
         // A top-level window (never shown): WM_DISPLAYCHANGE goes to top-level windows only.
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = displayProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kDisplayClass;
-        RegisterClassExW(&wc);
+        registerWindowClass(kDisplayClass, displayProc);
         displayWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kDisplayClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                         nullptr, nullptr, instance, nullptr);
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
 }
 
