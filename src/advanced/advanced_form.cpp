@@ -30,6 +30,9 @@ constexpr int kMonitorsPerLine = 5;
 constexpr int kMonitorsTop = 108;
 constexpr int kMaxDeviceIndex = 64;  // the system's display devices, looked at up to this many
 
+constexpr int kSwatchWidth = 22;
+constexpr int kSwatchHeight = 12;
+
 }  // namespace
 
 std::string areaText(AutoLockArea area) {
@@ -54,6 +57,22 @@ const std::vector<std::string>& holdKeyChoices() {
 
 std::string holdKeyCaption(const std::string& text) {
     return text.empty() || text == "None" ? "无" : text;
+}
+
+const std::vector<IndicatorColorChoice>& indicatorColorChoices() {
+    static const std::vector<IndicatorColorChoice> choices{
+        {"红色", 0xFF0000}, {"绿色", 0x00C000}, {"蓝色", 0x0078FF},
+        {"黄色", 0xFFE000}, {"橙色", 0xFF8000}, {"白色", 0xFFFFFF}};
+    return choices;
+}
+
+ui::Bitmap colorSwatch(uint32_t rgb) {
+    // A button's glyph leaves out fuchsia: a swatch of that colour is drawn one step off it.
+    ui::Color c = ui::Bitmap::toColor(rgb);
+    if (c == ui::colors::kFuchsia) c = ui::rgb(0xFE, 0x00, 0xFF);
+    ui::Bitmap swatch(kSwatchWidth, kSwatchHeight, c);
+    swatch.frame({0, 0, kSwatchWidth, kSwatchHeight}, ui::rgb(0x30, 0x30, 0x30));
+    return swatch;
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -115,21 +134,28 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     LockedIcon.setBounds(0, 26, 517, 22);
     LockedIcon.setCaption("锁定时显示托盘锁图标");
     LockedIcon.onClick = [this] { LockedIconClick(); };
-    Indicator.setBounds(0, 52, 517, 22);
+    Indicator.setBounds(0, 52, 170, 22);
     Indicator.setCaption("锁定时显示边框指示");
     Indicator.onClick = [this] { IndicatorClick(); };
+    IndicatorColor.setBounds(176, 51, 70, 24);
+    IndicatorColor.setCaption("颜色");
+    IndicatorColor.onClick = [this] { popupBelow(IndicatorColorMenu, IndicatorColor); };
+    for (const IndicatorColorChoice& choice : indicatorColorChoices()) {
+        const uint32_t rgb = choice.rgb;
+        IndicatorColorMenu.add("Color" + colorText(rgb), choice.caption,
+                               [this, rgb] { setIndicatorColor(rgb); });
+    }
+    IndicatorColorMenu.addSeparator("ColorLine");
+    IndicatorColorMenu.add("ColorOther", "其他颜色…", [this] { chooseIndicatorColor(); });
+    IndicatorColorMenu.onPopup = [this] {
+        for (auto& item : IndicatorColorMenu.items()) {
+            item->checked = item->name == "Color" + colorText(display_.indicatorColor);
+        }
+    };
     HoldKeyLabel.setBounds(0, 82, 110, 18);
     HoldKeyLabel.setCaption("按住释放键：");
     HoldKey.setBounds(110, 78, 140, 24);
-    HoldKey.onClick = [this] {
-        // The menu opens below the button, the stored key ticked.
-        Point at{HoldKey.left(), HoldKey.top() + HoldKey.height()};
-        for (ui::Control* c = HoldKey.parent(); c; c = c->parent()) {
-            at.x += c->left();
-            at.y += c->top();
-        }
-        HoldKeyMenu.popup(at);
-    };
+    HoldKey.onClick = [this] { popupBelow(HoldKeyMenu, HoldKey); };  // the stored key ticked
     for (const std::string& key : holdKeyChoices()) {
         HoldKeyMenu.add("HoldKey" + key, holdKeyCaption(key), [this, key] { setHoldKey(key); });
     }
@@ -180,11 +206,22 @@ void TfAdvanced::reload(const std::string& program, bool fresh) {
     display_ = set.lockDisplay();
     LockedIcon.setChecked(display_.lockedIcon);
     Indicator.setChecked(display_.indicator);
+    IndicatorColor.setGlyph(colorSwatch(display_.indicatorColor));
+    IndicatorColor.setHint("#" + colorText(display_.indicatorColor));
     holdKey_ = set.holdKey();
     HoldKey.setCaption(holdKeyCaption(holdKey_));
     monitors_ = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
     showMonitors(fresh);
     showRules();
+}
+
+void TfAdvanced::popupBelow(ui::PopupMenu& menu, const ui::Control& button) {
+    Point at{button.left(), button.top() + button.height()};
+    for (const ui::Control* c = button.parent(); c; c = c->parent()) {
+        at.x += c->left();
+        at.y += c->top();
+    }
+    menu.popup(at);
 }
 
 void TfAdvanced::showMonitors(bool fresh) {
@@ -372,6 +409,19 @@ void TfAdvanced::IndicatorClick() {
     const bool on = Indicator.checked();
     write([on](SetFile& set) { set.writeIndicator(on); });
     if (onIndicator) onIndicator(display_.indicator, display_.indicatorColor);
+}
+
+void TfAdvanced::setIndicatorColor(uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    if (rgb == display_.indicatorColor) return;
+    write([rgb](SetFile& set) { set.writeIndicatorColor(rgb); });
+    if (onIndicator) onIndicator(display_.indicator, display_.indicatorColor);
+}
+
+void TfAdvanced::chooseIndicatorColor() {
+    const std::optional<ui::Color> chosen =
+        ui::app().chooseColor(this, ui::Bitmap::toColor(display_.indicatorColor));
+    if (chosen) setIndicatorColor(ui::Bitmap::toArgb(*chosen) & 0xFFFFFF);
 }
 
 void TfAdvanced::setHoldKey(const std::string& text) {

@@ -37,6 +37,15 @@ const std::vector<std::string>& holdKeyChoices();
 // How the window names a hold key: "无" for none, else the text as stored.
 std::string holdKeyCaption(const std::string& text);
 
+// The frame colours the indicator's menu offers, in its order, before "其他颜色…".
+struct IndicatorColorChoice {
+    std::string caption;
+    uint32_t rgb;  // 0xRRGGBB
+};
+const std::vector<IndicatorColorChoice>& indicatorColorChoices();
+// The picture on the indicator's colour button: the colour, framed.
+ui::Bitmap colorSwatch(uint32_t rgb);
+
 // How a rule's list row names what it locks to and when.
 std::string areaText(AutoLockArea area);
 std::string whenText(AutoLockWhen when);
@@ -80,6 +89,8 @@ public:
     ui::CheckBox ClientArea{&Settings, "ClientArea"};
     ui::CheckBox LockedIcon{&Settings, "LockedIcon"};
     ui::CheckBox Indicator{&Settings, "Indicator"};
+    ui::Button IndicatorColor{&Settings, "IndicatorColor"};  // opens IndicatorColorMenu
+    ui::PopupMenu IndicatorColorMenu{"IndicatorColorMenu"};
     ui::Label HoldKeyLabel{&Settings, "HoldKeyLabel"};
     ui::Button HoldKey{&Settings, "HoldKey"};  // opens HoldKeyMenu
     ui::PopupMenu HoldKeyMenu{"HoldKeyMenu"};
@@ -100,6 +111,10 @@ public:
     void ClientAreaClick();
     void LockedIconClick();
     void IndicatorClick();
+    // The frame's colour (0xRRGGBB); the frame takes it at once if it is shown.
+    void setIndicatorColor(uint32_t rgb);
+    // "其他颜色…": the system's colour dialog, opened on the stored colour.
+    void chooseIndicatorColor();
     // The hold-to-free key, in the shortcut text form ("None" for none).
     void setHoldKey(const std::string& text);
     // The monitors every lock holds the cursor to; none for the options dialog's mode.
@@ -132,6 +147,8 @@ private:
     void store(const AdvancedSettings& next, const std::string& select);
     ui::Bitmap iconOf(const std::string& program);
     void showMonitors(bool fresh);
+    // Opens a menu just below one of the window's buttons.
+    void popupBelow(ui::PopupMenu& menu, const ui::Control& button);
     // One setting's write, then the file shown; a refused write raises after the window shows
     // the file.
     void write(const std::function<void(SetFile&)>& change);

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     void post(std::function<void()> handler);
 
     int messageBox(Form* owner, std::string_view text, std::string_view caption, unsigned flags);
+    // The system's colour dialog opened on `initial`: the chosen colour, nothing on cancel.
+    std::optional<Color> chooseColor(Form* owner, Color initial) {
+        return backend_.chooseColor(owner, initial);
+    }
     // The application's error box: the message of an exception that escaped a handler.
     void showException(const std::exception& e);
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "ui/control.h"
@@ -86,6 +87,13 @@ public:
     virtual MenuItem* trackPopup(PopupMenu& m, Point screen) = 0;
     virtual int messageBox(Form* owner, std::string_view text, std::string_view caption,
                            unsigned flags) = 0;
+    // The system's colour dialog, owned by a form, opened on `initial`: the colour the user
+    // chose, or nothing when they cancelled it (or the system has no such dialog).
+    virtual std::optional<Color> chooseColor(Form* owner, Color initial) {
+        (void)owner;
+        (void)initial;
+        return std::nullopt;
+    }
     // The primary screen's work area in 96-DPI units, for centring forms.
     virtual Rect screenWorkArea() = 0;
     // The same in screen pixels, for centring a form that is not scaled.

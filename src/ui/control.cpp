@@ -290,6 +290,12 @@ void Button::setPressed(bool p) {
     changed(Change::Look);
 }
 
+void Button::setGlyph(Bitmap b) {
+    if (b == glyph) return;
+    glyph = std::move(b);
+    changed(Change::Look);
+}
+
 void Button::userClick() {
     if (!showing() || !usable()) return;
     Form* f = form();

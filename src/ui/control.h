@@ -203,6 +203,8 @@ public:
     ButtonColors down{0xA0A0A0, 0xA0A0A0, 0xA0A0A0, 0xA0A0A0, colors::kBlack};
     Color focusRect = colors::kWhite;
     Bitmap glyph;  // drawn left of the caption, or centred without one; fuchsia is transparent
+    // A new glyph on a button already shown: drawn again.
+    void setGlyph(Bitmap b);
     int modalResult = kModalNone;
     bool isDefault = false;  // Enter presses it
     bool isCancel = false;   // Esc presses it

@@ -352,18 +352,33 @@ struct AdvancedSettingsRows : AdvancedWindow {
         const auto from = at + 3 + key.size();
         return text.substr(from, text.find("\r\n", from) - from);
     }
-    // The hold key as the user picks it from the button's menu; the ticked items go to `ticked`.
-    void pickHoldKey(const std::string& text, std::vector<std::string>* ticked = nullptr) {
-        headless.backend.onPopupMenu = [text, ticked](ui::PopupMenu& m) {
+    // An item of a button's menu as the user picks it; the ticked items go to `ticked`.
+    void pickFrom(ui::Button& button, const std::string& item,
+                  std::vector<std::string>* ticked = nullptr) {
+        headless.backend.onPopupMenu = [item, ticked](ui::PopupMenu& m) {
             if (ticked) {
-                for (const auto& item : m.items()) {
-                    if (item->checked) ticked->push_back(item->caption);
+                for (const auto& i : m.items()) {
+                    if (i->checked) ticked->push_back(i->caption);
                 }
             }
-            return m.find("HoldKey" + text);
+            return m.find(item);
         };
-        ui::test::click(advanced().HoldKey);
+        ui::test::click(button);
     }
+    void pickHoldKey(const std::string& text, std::vector<std::string>* ticked = nullptr) {
+        pickFrom(advanced().HoldKey, "HoldKey" + text, ticked);
+    }
+    // The indicator's colour from its menu: one of the list by its RRGGBB, or "Other" for the
+    // system's dialog.
+    void pickColor(const std::string& item, std::vector<std::string>* ticked = nullptr) {
+        pickFrom(advanced().IndicatorColor, "Color" + item, ticked);
+    }
+    // What the colour button and the frame show, as 0xRRGGBB.
+    uint32_t swatch() {
+        const ui::Bitmap& g = advanced().IndicatorColor.glyph;
+        return g.row(g.height() / 2)[g.width() / 2] & 0xFFFFFF;
+    }
+    uint32_t frameColor() { return edge().frame.picture().row(0)[0] & 0xFFFFFF; }
     ui::CheckBox& monitor(int n) {
         for (const auto& box : advanced().monitorBoxes()) {
             if (box->name() == "Monitor" + std::to_string(n)) return *box;
@@ -409,6 +424,86 @@ TEST_F(AdvancedSettingsRows, TheLockedIconAndTheIndicatorBoxesWriteTheFileAndSho
     EXPECT_EQ(icon(), kLockedIconResource);
     EXPECT_TRUE(advanced().LockedIcon.checked());
     EXPECT_FALSE(advanced().Indicator.checked());
+}
+
+TEST_F(AdvancedSettingsRows, TheIndicatorsColourFromTheMenuOrTheDialogIsWrittenAndShownAtOnce) {
+    // A colour typed into the file by hand, not one of the menu's.
+    desk.files.files[kSetPath] = "[Advanced]\r\nIndicator=1\r\nIndicatorColor=ABCDEF\r\n";
+    start();
+    open();
+    pick(tray().LockKurzor);
+    settle();
+    ASSERT_TRUE(edge().visible());
+    EXPECT_EQ(frameColor(), 0xABCDEFu);
+    EXPECT_EQ(advanced().IndicatorColor.caption(), "颜色");
+    EXPECT_EQ(swatch(), 0xABCDEFu) << "the hand-typed colour shows on the button";
+
+    std::vector<std::string> captions, ticked;
+    headless.backend.onPopupMenu = [&](ui::PopupMenu& m) {
+        for (const auto& item : m.items()) captions.push_back(item->caption);
+        return m.find("Color00C000");
+    };
+    ui::test::click(advanced().IndicatorColor);
+    EXPECT_EQ(captions, (std::vector<std::string>{"红色", "绿色", "蓝色", "黄色", "橙色", "白色", "-",
+                                                  "其他颜色…"}));
+    EXPECT_EQ(setting("IndicatorColor"), "00C000");
+    EXPECT_EQ(swatch(), 0x00C000u);
+    EXPECT_EQ(frameColor(), 0x00C000u) << "the frame around the lock takes it at once";
+    EXPECT_EQ(edge().bounds(), kHead1);
+
+    pickColor("FF0000", &ticked);
+    EXPECT_EQ(ticked, (std::vector<std::string>{"绿色"})) << "the stored colour ticked";
+    EXPECT_EQ(setting("IndicatorColor"), "FF0000");
+    EXPECT_EQ(frameColor(), 0xFF0000u);
+
+    // The system's dialog opens on the stored colour; what it answers is written.
+    std::vector<ui::Color> openedOn;
+    headless.backend.onChooseColor = [&](ui::Color initial) -> std::optional<ui::Color> {
+        openedOn.push_back(initial);
+        return ui::rgb(0x12, 0x34, 0x56);
+    };
+    ticked.clear();
+    pickColor("Other", &ticked);
+    EXPECT_EQ(openedOn, std::vector<ui::Color>{ui::rgb(0xFF, 0, 0)});
+    EXPECT_EQ(setting("IndicatorColor"), "123456");
+    EXPECT_EQ(swatch(), 0x123456u);
+    EXPECT_EQ(frameColor(), 0x123456u);
+
+    // Cancelled: nothing changes.
+    headless.backend.onChooseColor = [](ui::Color) { return std::nullopt; };
+    const std::string before = file(kSetPath);
+    pickColor("Other", &ticked);
+    EXPECT_EQ(headless.backend.colorDialogsOpened, 2);
+    EXPECT_EQ(file(kSetPath), before);
+    EXPECT_EQ(frameColor(), 0x123456u);
+    EXPECT_EQ(ticked, (std::vector<std::string>{"红色"})) << "a colour off the list ticks nothing";
+
+    // A colour chosen while the indicator is off waits for it.
+    ui::test::click(advanced().Indicator);
+    pickColor("FFFFFF");
+    EXPECT_FALSE(edge().visible());
+    ui::test::click(advanced().Indicator);
+    ASSERT_TRUE(edge().visible());
+    EXPECT_EQ(frameColor(), 0xFFFFFFu);
+
+    // A file that cannot be written: the usual box, and the colour stays everywhere.
+    const std::string kept = file(kSetPath);
+    desk.files.readOnly.insert(kSetPath);
+    const size_t boxes = headless.backend.messageBoxes.size();
+    pickColor("FF8000");
+    ASSERT_EQ(headless.backend.messageBoxes.size(), boxes + 1);
+    EXPECT_EQ(headless.backend.messageBoxes.back().text, std::string("Unable to write to ") + kSetPath);
+    EXPECT_EQ(file(kSetPath), kept);
+    EXPECT_EQ(swatch(), 0xFFFFFFu);
+    EXPECT_EQ(frameColor(), 0xFFFFFFu);
+}
+
+TEST(AdvancedTexts, AMagentaSwatchStaysVisibleOnItsButton) {
+    // The button's glyph leaves fuchsia out; the swatch of that colour must still show.
+    const ui::Bitmap s = colorSwatch(0xFF00FF);
+    const ui::Color key = ui::colors::kFuchsia;
+    EXPECT_NE(s.colorAt(s.width() / 2, s.height() / 2), key);
+    EXPECT_EQ(colorSwatch(0x00C000).colorAt(s.width() / 2, s.height() / 2), ui::rgb(0, 0xC0, 0));
 }
 
 TEST_F(AdvancedSettingsRows, TheHoldKeyChosenFromTheListFreesTheLockWhileHeld) {

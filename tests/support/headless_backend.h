@@ -63,6 +63,16 @@ public:
     std::function<MenuItem*(PopupMenu&)> onPopupMenu;
     int menusOpened = 0;
 
+    // --- the colour dialog ---
+    // What the user chooses in it, given the colour it opened on (nothing: cancelled).
+    // Default: cancelled.
+    std::function<std::optional<Color>(Color initial)> onChooseColor;
+    int colorDialogsOpened = 0;
+    std::optional<Color> chooseColor(Form*, Color initial) override {
+        ++colorDialogsOpened;
+        return onChooseColor ? onChooseColor(initial) : std::nullopt;
+    }
+
     // --- the forms' windows ---
     // The window with the keyboard focus: set by a form that shows or comes to the front
     // activating itself; nullptr while another program's window has it.

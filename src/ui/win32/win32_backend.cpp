@@ -1,6 +1,7 @@
 #include "ui/win32/win32_backend.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -91,6 +92,7 @@ private:
 
 Win32Backend::Win32Backend()
     : instance_(GetModuleHandleW(nullptr)) {
+    std::fill(std::begin(customColors_), std::end(customColors_), RGB(255, 255, 255));
     registerFormClasses(instance_);
 
     WNDCLASSEXW wc{};
@@ -339,6 +341,28 @@ int Win32Backend::messageBox(Form* owner, std::string_view text, std::string_vie
     if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
     return MessageBoxW(ownerWindow, toWide(text).c_str(), toWide(caption).c_str(),
                        messageBoxStyle(ownerWindow, flags));
+}
+
+std::optional<Color> Win32Backend::chooseColor(Form* owner, Color initial) {
+    // Loaded when the user asks for the dialog, not imported: most runs never open it, and the
+    // library would otherwise sit in the tray program's memory from its start.
+    using ChooseColorFn = BOOL(WINAPI*)(CHOOSECOLORW*);
+    HMODULE comdlg32 = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!comdlg32) return std::nullopt;
+    FARPROC proc = GetProcAddress(comdlg32, "ChooseColorW");
+    const auto choose = reinterpret_cast<ChooseColorFn>(reinterpret_cast<void (*)()>(proc));
+    HWND ownerWindow = owner ? existingWindowOf(*owner) : nullptr;
+    if (ownerWindow && !IsWindowVisible(ownerWindow)) ownerWindow = nullptr;
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = ownerWindow;
+    cc.rgbResult = initial & 0xFFFFFF;
+    cc.lpCustColors = customColors_;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    const bool chosen = choose && choose(&cc);
+    FreeLibrary(comdlg32);
+    if (!chosen) return std::nullopt;
+    return static_cast<Color>(cc.rgbResult & 0xFFFFFF);
 }
 
 UINT messageBoxStyle(HWND owner, UINT flags) {

@@ -35,6 +35,8 @@ public:
     MenuItem* trackPopup(PopupMenu& m, Point screen) override;
     int messageBox(Form* owner, std::string_view text, std::string_view caption,
                    unsigned flags) override;
+    // ChooseColorW, comdlg32 loaded from the system folder for the dialog's time only.
+    std::optional<Color> chooseColor(Form* owner, Color initial) override;
     Rect screenWorkArea() override;
     Rect screenWorkAreaPixels() override;
     Size textExtent(std::string_view utf8, const Font& font) override;
@@ -89,6 +91,7 @@ private:
     FontCache fonts_;
     BrushCache brushes_;
     std::unordered_map<HWND, FormWindow*> forms_;
+    COLORREF customColors_[16];  // the colour dialog's own row, kept while the program runs
     std::unordered_map<unsigned, Timer*> timers_;
     std::unordered_map<unsigned, TrayIconPeer*> trays_;
     // Messages of post(), queued by any thread, run by the user-interface thread.
