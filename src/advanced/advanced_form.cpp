@@ -207,7 +207,7 @@ void TfAdvanced::reload(const std::string& program, bool fresh) {
     LockedIcon.setChecked(display_.lockedIcon);
     Indicator.setChecked(display_.indicator);
     IndicatorColor.setGlyph(colorSwatch(display_.indicatorColor));
-    IndicatorColor.setHint("#" + colorText(display_.indicatorColor));
+    IndicatorColor.setHint(colorText(display_.indicatorColor));  // RRGGBB, as in the file
     holdKey_ = set.holdKey();
     HoldKey.setCaption(holdKeyCaption(holdKey_));
     monitors_ = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});

@@ -1,9 +1,12 @@
 // The advanced options window, end to end: the tray menu opens it, "添加…" lists the program of a
 // window chosen in the picker (a window of the driver's own), its boxes write Veltrum.set, Esc
-// closes it.
+// closes it; the settings below the rules: the edge indicator's box and colour during a lock,
+// the system's colour dialog, the hold key's menu.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "e2e/driver.h"
 #include "e2e/picker_steps.h"
@@ -66,6 +69,92 @@ TEST(AdvancedE2E, AddListsTheChosenWindowsProgramAndEveryBoxWritesTheFile) {
 
     postKey(window, VK_ESCAPE);
     EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(window); })) << "Esc closes it";
+    EXPECT_TRUE(p.pickMenuItem(menu::kExit));
+    EXPECT_TRUE(p.waitExit().has_value());
+}
+
+// A pixel of the screen as 0xRRGGBB.
+uint32_t screenPixel(Point at) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+bool fileHas(QuietProgram& s, const std::string& text) {
+    return waitFor([&] { return s.file(L"Veltrum.set").find(text) != std::string::npos; });
+}
+
+TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile) {
+    QuietProgram s(L"veltrum-advanced-rows");
+    const Rect area{100, 100, 500, 400};
+    // No padlock button: it would show at the area's corner.
+    s.folder.write(L"Veltrum.cfg",
+                   "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n"
+                   "[General]\r\nUnlock=0\r\n");
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    EXPECT_FALSE(hasModule(p.pid(), L"comdlg32.dll")) << "the colour dialog's library waits";
+
+    ASSERT_TRUE(p.pickMenuItem(menu::kAdvanced));
+    HWND window = p.waitWindow(L"高级选项");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
+    ASSERT_TRUE(waitFor([&] { return clipRect() == area; }));
+    EXPECT_EQ(indicatorWindow(p.pid()), nullptr) << "off by default";
+
+    HWND indicator = childWithText(window, L"锁定时显示边框指示");
+    ASSERT_NE(indicator, nullptr);
+    SendMessageW(indicator, BM_CLICK, 0, 0);
+    EXPECT_TRUE(fileHas(s, "Indicator=1\r\n")) << s.file(L"Veltrum.set");
+    HWND frame = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (frame = indicatorWindow(p.pid())) != nullptr; }))
+        << "ticked during the lock: the frame shows";
+    RECT fr{};
+    GetWindowRect(frame, &fr);
+    EXPECT_EQ((Rect{fr.left, fr.top, fr.right, fr.bottom}), area);
+    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0xFF0000; }))
+        << std::hex << screenPixel({area.left + 1, area.top + 1});
+
+    // The colour button's menu: 红色, 绿色, ...; the second is green.
+    HWND color = childWithText(window, L"颜色");
+    ASSERT_NE(color, nullptr);
+    ASSERT_TRUE(p.pickFromButtonMenu(color, 2));
+    EXPECT_TRUE(fileHas(s, "IndicatorColor=00C000\r\n")) << s.file(L"Veltrum.set");
+    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0x00C000; }))
+        << "the frame takes the colour at once: " << std::hex
+        << screenPixel({area.left + 1, area.top + 1});
+
+    // "其他颜色…", the seventh: the system's colour dialog, its library loaded only now.
+    ASSERT_TRUE(p.pickFromButtonMenu(color, 7));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = p.visibleWindowOfClass(L"#32770")) != nullptr; }))
+        << "the colour dialog opens";
+    EXPECT_TRUE(hasModule(p.pid(), L"comdlg32.dll"));
+    const std::pair<int, const wchar_t*> rgb[] = {{706, L"18"}, {707, L"52"}, {708, L"86"}};
+    for (const auto& [id, value] : rgb) {
+        HWND edit = GetDlgItem(dialog, id);
+        ASSERT_NE(edit, nullptr) << id;
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+    }
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(fileHas(s, "IndicatorColor=123456\r\n")) << s.file(L"Veltrum.set");
+    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0x123456; }))
+        << std::hex << screenPixel({area.left + 1, area.top + 1});
+
+    // The hold key's menu: 无, Scroll Lock, Pause, F13, ...
+    HWND holdKey = childWithText(window, L"无");
+    ASSERT_NE(holdKey, nullptr);
+    ASSERT_TRUE(p.pickFromButtonMenu(holdKey, 4));
+    EXPECT_TRUE(fileHas(s, "HoldKey=F13\r\n")) << s.file(L"Veltrum.set");
+    EXPECT_TRUE(waitFor([&] { return childWithText(window, L"F13") == holdKey; }));
+
+    SendMessageW(indicator, BM_CLICK, 0, 0);
+    EXPECT_TRUE(fileHas(s, "Indicator=0\r\n")) << s.file(L"Veltrum.set");
+    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(frame); })) << "unticked: the frame goes";
+    EXPECT_EQ(clipRect(), area) << "the lock itself goes on";
+
+    ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     EXPECT_TRUE(p.pickMenuItem(menu::kExit));
     EXPECT_TRUE(p.waitExit().has_value());
 }

@@ -1,6 +1,7 @@
 #include "e2e/driver.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,20 @@ bool RunningProgram::pickMenuItem(int n) const {
     return waitFor([&] { return windowOfProcess(pid_, L"#32768", true) == nullptr; });
 }
 
+bool RunningProgram::pickFromButtonMenu(HWND button, int n) const {
+    AllowSetForegroundWindow(pid_);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    if (!waitFor([&] { return windowOfProcess(pid_, L"#32768", true) != nullptr; })) return false;
+    Sleep(100);
+    for (int i = 0; i < n; ++i) sendKey(VK_DOWN);
+    sendKey(VK_RETURN);
+    return waitFor([&] { return windowOfProcess(pid_, L"#32768", true) == nullptr; });
+}
+
+HWND RunningProgram::visibleWindowOfClass(const wchar_t* cls) const {
+    return windowOfProcess(pid_, cls, true);
+}
+
 void RunningProgram::key(WORD vk) { sendKey(vk); }
 
 struct FindCaption {
@@ -339,6 +354,32 @@ std::vector<HWND> taskbarWindows(DWORD pid) {
 void postKey(HWND window, WORD vk) {
     PostMessageW(window, WM_KEYDOWN, vk, 1);
     PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
+}
+
+HWND indicatorWindow(DWORD pid) {
+    for (HWND w : windowsOf(pid)) {
+        wchar_t cls[64];
+        GetClassNameW(w, cls, 64);
+        if (IsWindowVisible(w) && std::wstring(cls) == L"VeltrumForm" &&
+            (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+bool hasModule(DWORD pid, const wchar_t* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+         more = Module32NextW(snapshot, &module)) {
+        found = _wcsicmp(module.szModule, name) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 bool saveScreenshot(const std::wstring& bmpPath) {

@@ -73,6 +73,12 @@ public:
     bool pickMenuItem(int n) const;
     // Opens the tray menu and leaves it open, the n-th item selected (0: none).
     bool openMenu(int selected = 0) const;
+    // Clicks a button of the program that opens a menu and picks the n-th item (counted from 1,
+    // separators not counted) with the Down key. The click is posted: the item's handler may
+    // open a dialog of its own.
+    bool pickFromButtonMenu(HWND button, int n) const;
+    // A visible top-level window of the program of this class (e.g. "#32770", a system dialog).
+    HWND visibleWindowOfClass(const wchar_t* cls) const;
     // Presses a key (SendInput), for an open menu or a focused window.
     static void key(WORD vk);
     // The first visible top-level window of the program with this caption.
@@ -132,6 +138,12 @@ std::vector<HWND> windowsOf(DWORD pid);
 std::vector<HWND> taskbarWindows(DWORD pid);
 // A key press delivered through the window's message queue.
 void postKey(HWND window, WORD vk);
+
+// The program's edge indicator, while it shows: its see-through, click-through window of the
+// toolkit's form class.
+HWND indicatorWindow(DWORD pid);
+// Whether the process has loaded a library of this name (from any folder).
+bool hasModule(DWORD pid, const wchar_t* name);
 
 // The whole screen as a 24-bit BMP file.
 bool saveScreenshot(const std::wstring& bmpPath);

@@ -1,8 +1,6 @@
 // The real program under the system, driven from outside.
 #include "e2e/driver.h"
-// driver.h brings windows.h, which tlhelp32.h needs.
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <cwchar>
 #include <functional>
@@ -238,21 +236,6 @@ TEST(ShellE2E, NoWindowOfTheProgramQualifiesForTheTaskbar) {
     }
     EXPECT_TRUE(p.pickMenuItem(menu::kExit));
     EXPECT_TRUE(p.waitExit().has_value());
-}
-
-// Whether the process has loaded a library of this name (from any folder).
-bool hasModule(DWORD pid, const wchar_t* name) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32W module{};
-    module.dwSize = sizeof module;
-    bool found = false;
-    for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
-         more = Module32NextW(snapshot, &module)) {
-        found = _wcsicmp(module.szModule, name) == 0;
-    }
-    CloseHandle(snapshot);
-    return found;
 }
 
 // The common controls library costs memory for as long as the program runs: a start to the tray

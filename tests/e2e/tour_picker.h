@@ -11,7 +11,11 @@ void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*));
 
 // Opens the advanced options from the tray menu, adds the program of an application window of
 // the tour's own through the picker beside the rule the tour's settings hold, sets the new
-// rule to the client area, and closes the window.
+// rule to the client area, then every setting below the rules (the edge indicator on, in
+// green), and closes the window.
 void tourAdvanced(RunningProgram& program, void (*shot)(const wchar_t*));
+
+// Locks from the tray menu, the edge indicator around the lock, and unlocks.
+void tourIndicator(RunningProgram& program, void (*shot)(const wchar_t*));
 
 }  // namespace veltrum::e2e

@@ -211,7 +211,8 @@ int wmain(int argc, wchar_t** argv) {
             folder + "Veltrum.set",
             "[AutoLock]\r\nCount=2\r\nProgram1=C:\\windows\\system32\\notepad.exe\r\n"
             "Area1=1\r\nWhen1=0\r\nProgram2=D:\\Games\\Racing 2027\\racing.exe\r\nArea2=2\r\n"
-            "When2=1\r\n[Advanced]\r\nClientArea=1\r\nIndicator=1\r\nHoldKey=Scroll Lock\r\n"
+            "When2=1\r\n[Advanced]\r\nClientArea=1\r\nIndicator=1\r\nIndicatorColor=FF8000\r\n"
+            "HoldKey=Scroll Lock\r\n"
             "Monitors=1\r\n");
         advanced = std::make_unique<TfAdvanced>(AdvancedContext{services.files, folder,
                                                                 services.windowList,
