@@ -1,8 +1,7 @@
 // A short scripted tour of the program for people to look at: start, the tray menu, lock,
 // the options dialog, unlock, the advanced options with two auto-lock rules and every setting,
-// the edge indicator around a lock, the monitor
-// details, the about window, the maker's products, exit; a screenshot at each step into the
-// folder given.
+// the monitor details, the about window, the maker's products, exit; a screenshot at each step
+// into the folder given.
 #include "win/loopback_http.h"  // winsock before windows.h
 
 #include <cstdio>
@@ -124,7 +123,6 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     tourAdvanced(program, shot);
-    tourIndicator(program, shot);
 
     program.pickMenuItem(menu::kMonitorDetails);  // placed at (590, 285)
     if (waitFor([&] { return windowAt(program.pid(), {590, 285}) != nullptr; })) {

@@ -1,7 +1,6 @@
 // The tour's steps for the window picker: two application windows of the tour's own, the
 // options dialog's "选择应用", the picker with its rows, a row's locate frame, the choice shown
-// in the options dialog; then the advanced options' "添加…", the rules list and every setting,
-// and the edge indicator around a lock.
+// in the options dialog; then the advanced options' "添加…", the rules list and every setting.
 #include "e2e/tour_picker.h"
 
 #include "e2e/picker_steps.h"
@@ -63,21 +62,8 @@ void tourAdvanced(RunningProgram& program, void (*shot)(const wchar_t*)) {
     if (HWND holdKey = childWithText(window, L"无")) program.pickFromButtonMenu(holdKey, 2);
     Sleep(300);
     shot(L"advanced-every-setting");
-    // The indicator's picture comes next, around a drawn area: every lock is no longer held to
-    // monitor 1.
-    if (HWND monitor = childWithText(window, L"显示器 1")) SendMessageW(monitor, BM_CLICK, 0, 0);
     PostMessageW(window, WM_CLOSE, 0, 0);
     waitFor([&] { return !IsWindowVisible(window); });
-}
-
-void tourIndicator(RunningProgram& program, void (*shot)(const wchar_t*)) {
-    program.pickMenuItem(menu::kLock);
-    waitFor([] { return clipRect() != virtualScreen(); });
-    const Rect held = clipRect();
-    mouseMove({(held.left + held.right) / 2, (held.top + held.bottom) / 2});
-    waitFor([&] { return indicatorWindow(program.pid()) != nullptr; });
-    shot(L"indicator");
-    program.pickMenuItem(menu::kLock);  // unlock
 }
 
 }  // namespace veltrum::e2e

@@ -15,7 +15,4 @@ void tourPicker(RunningProgram& program, void (*shot)(const wchar_t*));
 // green), and closes the window.
 void tourAdvanced(RunningProgram& program, void (*shot)(const wchar_t*));
 
-// Locks from the tray menu, the edge indicator around the lock, and unlocks.
-void tourIndicator(RunningProgram& program, void (*shot)(const wchar_t*));
-
 }  // namespace veltrum::e2e
