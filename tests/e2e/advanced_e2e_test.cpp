@@ -107,23 +107,26 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
     ASSERT_NE(indicator, nullptr);
     SendMessageW(indicator, BM_CLICK, 0, 0);
     EXPECT_TRUE(fileHas(s, "Indicator=1\r\n")) << s.file(L"Veltrum.set");
+    // The frame's colour as the screen shows it: its top-left pixel, once it shows `rgb`.
+    const auto framePixel = [&] { return screenPixel({area.left + 1, area.top + 1}); };
+    const auto frameShows = [&](uint32_t rgb) {
+        return waitFor([&] { return framePixel() == rgb; });
+    };
     HWND frame = nullptr;
     ASSERT_TRUE(waitFor([&] { return (frame = indicatorWindow(p.pid())) != nullptr; }))
         << "ticked during the lock: the frame shows";
     RECT fr{};
     GetWindowRect(frame, &fr);
     EXPECT_EQ((Rect{fr.left, fr.top, fr.right, fr.bottom}), area);
-    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0xFF0000; }))
-        << std::hex << screenPixel({area.left + 1, area.top + 1});
+    EXPECT_TRUE(frameShows(0xFF0000)) << std::hex << framePixel();
 
     // The colour button's menu: 红色, 绿色, ...; the second is green.
     HWND color = childWithText(window, L"颜色");
     ASSERT_NE(color, nullptr);
     ASSERT_TRUE(p.pickFromButtonMenu(color, 2));
     EXPECT_TRUE(fileHas(s, "IndicatorColor=00C000\r\n")) << s.file(L"Veltrum.set");
-    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0x00C000; }))
-        << "the frame takes the colour at once: " << std::hex
-        << screenPixel({area.left + 1, area.top + 1});
+    EXPECT_TRUE(frameShows(0x00C000)) << "the frame takes the colour at once: " << std::hex
+                                      << framePixel();
 
     // "其他颜色…", the seventh: the system's colour dialog, its library loaded only now.
     ASSERT_TRUE(p.pickFromButtonMenu(color, 7));
@@ -139,8 +142,7 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
     }
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(fileHas(s, "IndicatorColor=123456\r\n")) << s.file(L"Veltrum.set");
-    EXPECT_TRUE(waitFor([&] { return screenPixel({area.left + 1, area.top + 1}) == 0x123456; }))
-        << std::hex << screenPixel({area.left + 1, area.top + 1});
+    EXPECT_TRUE(frameShows(0x123456)) << std::hex << framePixel();
 
     // The hold key's menu: 无, Scroll Lock, Pause, F13, ...
     HWND holdKey = childWithText(window, L"无");
