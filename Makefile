@@ -63,6 +63,7 @@ test: native native-sanitize win x11
 	  tools/winenv tools/gallery-shot build/win/veltrum_gallery.exe build/gallery-advanced.png --advanced 1 || status=1; \
 	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures*:DisplayChange* || status=1; \
 	echo "== end-to-end, a monitor left of the primary one (Wine)"; tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=TwoHeads* || status=1; \
+	echo "== end-to-end, 144 DPI (Wine)"; tools/high-dpi wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=HighDpi* || status=1; \
 	echo "== end-to-end, the resolution changing (a Wine desktop of its own)"; tools/virtual-desktop build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=DisplayChange* || status=1; \
 	echo "== the downloads: installer and portable zip (Wine)"; $(MAKE) --no-print-directory dist-test || status=1; \
 	exit $$status

@@ -75,7 +75,8 @@ void AutoLock::foregroundChanged(WindowHandle w) {
 void AutoLock::cameToFront(WindowHandle w) {
     // This program's own windows (its menu, its dialogs) are not another program.
     if (w != 0 && programs_.windowProcessId(w) == programs_.ownProcessId()) return;
-    front_ = w;
+    // A cloaked window is judged again when told once more (uncloaked) or at the next tick.
+    front_ = w != 0 && programs_.isCloaked(w) ? 0 : w;
     if (engine_.locked()) {
         // The user's lock: no rule starts or ends it; it is held again at once.
         engine_.reapply();
@@ -119,8 +120,10 @@ void AutoLock::followedWindowChanged(WindowHandle w, WindowChange change) {
 void AutoLock::desktopBack() { engine_.reapply(); }
 
 const AutoLockRule* AutoLock::ruleFor(WindowHandle w, std::string& path) {
-    if (w == 0 || rules_.empty()) return nullptr;
-    const uint32_t pid = programs_.windowProcessId(w);
+    // A cloaked window (on another virtual desktop, a suspended app's frame) is not seen by the
+    // user: nothing to hold the cursor in.
+    if (w == 0 || rules_.empty() || programs_.isCloaked(w)) return nullptr;
+    const uint32_t pid = windowProgramProcessId(w, programs_);
     if (pid == WindowList::kNoProcess) return nullptr;
     path = programs_.processImagePath(pid);
     if (path.empty()) return nullptr;

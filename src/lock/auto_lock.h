@@ -39,7 +39,8 @@ private:
     // The window now in front, seen for the first time since another was: a listed program's
     // starts an auto-lock, another program's ends it.
     void cameToFront(WindowHandle w);
-    // The rule for the window's program, and the program's path; nothing for an unlisted one.
+    // The rule for the window's program (a Store app's own, not its frame host), and the
+    // program's path; nothing for an unlisted program or a cloaked window.
     const AutoLockRule* ruleFor(WindowHandle w, std::string& path);
 
     LockEngine& engine_;

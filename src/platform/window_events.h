@@ -13,7 +13,8 @@ enum class WindowChange { Moved, Minimized, Restored, Hidden, Destroyed };
 class WindowEventSink {
 public:
     virtual ~WindowEventSink() = default;
-    // Another window is in front (never told twice for the same window in a row); 0 when none is.
+    // Another window is in front (not told twice for the same window in a row, unless the system
+    // uncloaked it meanwhile: a window the user could not see is now seen); 0 when none is.
     virtual void foregroundChanged(WindowHandle w) = 0;
     virtual void followedWindowChanged(WindowHandle w, WindowChange change) = 0;
     // The user's desktop is back: the input desktop switched back from the secure desktop (the

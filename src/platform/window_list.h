@@ -29,6 +29,9 @@ public:
     // virtual desktop, a suspended app, parts of the shell). A platform without such windows
     // answers false.
     virtual bool isCloaked(WindowHandle) { return false; }
+    // The first direct child of the window with this class name; 0 when it has none. A platform
+    // whose programs never host their content in another's window answers 0.
+    virtual WindowHandle childWindow(WindowHandle, std::string_view /*className*/) { return 0; }
     // The process that owns the window; kNoProcess when the window is gone.
     virtual uint32_t windowProcessId(WindowHandle w) = 0;
     // The full path of a process's executable; empty when the process cannot be opened or read.
@@ -43,6 +46,23 @@ public:
 
     static constexpr uint32_t kNoProcess = 0xFFFFFFFFu;
 };
+
+// A Store app's top-level window is a frame that the system's frame host owns; the app's own
+// content is a child window of the app's process inside it. While the app is minimised or
+// suspended that child is moved out of the frame.
+inline constexpr std::string_view kAppFrameClass = "ApplicationFrameWindow";
+inline constexpr std::string_view kAppContentClass = "Windows.UI.Core.CoreWindow";
+
+// The process of the program a window shows: the owner of a Store app's content inside its frame,
+// the window's own process otherwise (and for a frame that holds no content). kNoProcess when the
+// window is gone.
+inline uint32_t windowProgramProcessId(WindowHandle w, WindowList& list) {
+    const uint32_t own = list.windowProcessId(w);
+    if (own == WindowList::kNoProcess || list.windowClass(w) != kAppFrameClass) return own;
+    const WindowHandle content = list.childWindow(w, kAppContentClass);
+    const uint32_t app = content == 0 ? WindowList::kNoProcess : list.windowProcessId(content);
+    return app == WindowList::kNoProcess ? own : app;
+}
 
 // An icon drawn at its own size on white: 0xAARRGGBB, rows top to bottom.
 struct IconPicture {

@@ -145,7 +145,7 @@ std::optional<WindowHandle> ParseHandleText(std::string_view text) {
 
 std::string WindowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows) {
     if (!windows.isWindow(w)) return {};
-    return list.processImagePath(list.windowProcessId(w));
+    return list.processImagePath(windowProgramProcessId(w, list));
 }
 
 std::string WindowStateText(WindowHandle w, WindowList& list, TopWindows& windows) {

@@ -66,7 +66,8 @@ bool AcceptWindow(std::string_view title, std::string_view className, Size probe
 // character, nothing for an empty text or one that does not end in a digit.
 std::optional<WindowHandle> ParseHandleText(std::string_view text);
 
-// The executable behind a window; empty when the window is gone or its process cannot be read.
+// The executable behind a window (a Store app's own, not its frame host's); empty when the window
+// is gone or its process cannot be read.
 std::string WindowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows);
 
 // "Maximized ( l, t, r, b )", "Normal ( l, t, r, b )" or "Minimized".

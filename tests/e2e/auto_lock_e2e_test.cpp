@@ -183,6 +183,40 @@ TEST_F(AutoLockE2E, TheClientAreaRuleHoldsTheCursorToTheClientAreaExactly) {
     EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
 }
 
+// At 150 % (144 DPI, tools/high-dpi): the driver is per-monitor aware, as the program is, so both
+// read physical pixels; the clip is the client area in those pixels, not in 96-DPI units.
+class HighDpiAutoLockE2E : public AutoLockE2E {
+protected:
+    void SetUp() override {
+        HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        if (dpi != 144) GTEST_SKIP() << "needs Wine at 144 DPI: tools/high-dpi (here " << dpi << ")";
+        SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        ASSERT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+                  DPI_AWARENESS_PER_MONITOR_AWARE);
+    }
+};
+
+TEST_F(HighDpiAutoLockE2E, TheClientAreaRuleHoldsTheClientAreaInPhysicalPixels) {
+    startWith(1);
+    EXPECT_EQ(GetDpiForWindow(listed_), 144u);
+    ASSERT_TRUE(bringToFront(listed_));
+    const Rect client = clientOf(listed_);
+    EXPECT_EQ(frameOf(listed_).left, 150) << "placed in physical pixels, not scaled";
+    EXPECT_NE(client, frameOf(listed_));
+    EXPECT_TRUE(clipBecomes(client)) << "clip " << clipRect() << " client " << client;
+    ASSERT_TRUE(bringToFront(other_));
+    EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
+
+    // Moved and resized: held to the new client area, as exactly.
+    ASSERT_TRUE(bringToFront(listed_));
+    SetWindowPos(listed_, nullptr, 300, 240, 630, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect moved = clientOf(listed_);
+    EXPECT_EQ(moved.width(), client.width() + 210);
+    EXPECT_TRUE(clipBecomes(moved)) << "clip " << clipRect() << " client " << moved;
+}
+
 // Figures for the notes (make bench, not make test): how soon the clip follows what happens, with
 // three rules set. The clip is polled every 20 ms: each time is up to 20 ms late.
 class FiguresAutoLock : public AutoLockE2E {

@@ -142,6 +142,42 @@ TEST_F(AdvancedWindow, AddTakesTheChosenWindowsProgramOnce) {
     EXPECT_EQ(headless.backend.messageBoxes.size(), 1u);
 }
 
+TEST_F(AdvancedWindow, AStoreAppsFrameAddsTheAppNotItsFrameHost) {
+    start();
+    programs().processPaths[40] = "C:\\Windows\\System32\\ApplicationFrameHost.exe";
+    const auto storeApp = [&](const std::string& title, uint32_t pid, const std::string& path) {
+        programs().processPaths[pid] = path;
+        const WindowHandle frame = programs().addWindow(
+            {100, 100, 900, 700}, {.title = title, .className = "ApplicationFrameWindow", .pid = 40});
+        programs().addWindow({108, 131, 892, 692}, {.title = title,
+                                                    .className = "Windows.UI.Core.CoreWindow",
+                                                    .pid = pid,
+                                                    .parent = frame});
+        return frame;
+    };
+    const WindowHandle calculator =
+        storeApp("Calculator", 60, "C:\\Program Files\\WindowsApps\\Calc\\CalculatorApp.exe");
+    const WindowHandle photos =
+        storeApp("Photos", 61, "C:\\Program Files\\WindowsApps\\Photos\\Photos.exe");
+    open();
+    choose(calculator);
+    ui::test::click(advanced().AddRule);
+    choose(photos);
+    ui::test::click(advanced().AddRule);
+
+    EXPECT_TRUE(headless.backend.messageBoxes.empty()) << "two apps, not one frame host twice";
+    std::vector<std::string> rows = shownRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"CalculatorApp.exe | 窗口 · 光标在窗口上时",
+                                              "Photos.exe | 窗口 · 光标在窗口上时"}));
+    std::vector<std::string> written;
+    for (const AutoLockRule& r : onDisk().rules) written.push_back(r.program);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "C:\\Program Files\\WindowsApps\\Calc\\CalculatorApp.exe",
+                           "C:\\Program Files\\WindowsApps\\Photos\\Photos.exe"}));
+}
+
 TEST_F(AdvancedWindow, ARuleSetHereLocksItsProgramTheMomentItComesToTheFront) {
     start();
     const WindowHandle game = app(50, "C:\\Games\\Quake.exe");

@@ -330,6 +330,90 @@ TEST(AutoLock, TheApplicationModeLocksToTheClientAreaWhenSet) {
     }
 }
 
+// Two Store apps, each a frame of the one frame host process holding its app's content: a rule
+// names the app, and its frame in front locks as the rule says.
+struct StoreAppsRig : AutoLockRig {
+    static constexpr uint32_t kHostPid = 50, kCalculatorPid = 60, kPhotosPid = 61;
+    static constexpr Rect kCalcOuter{293, 200, 707, 807};
+    static constexpr Rect kCalcFrame{300, 200, 700, 800};
+    static constexpr Rect kCalcClient{301, 232, 699, 799};
+    inline static const std::string kCalculator =
+        "C:\\Program Files\\WindowsApps\\Calc_8w\\CalculatorApp.exe";
+
+    StoreAppsRig() {
+        auto& p = desk.programs;
+        p.processPaths[kHostPid] = "C:\\Windows\\System32\\ApplicationFrameHost.exe";
+        p.processPaths[kCalculatorPid] = kCalculator;
+        p.processPaths[kPhotosPid] = "C:\\Program Files\\WindowsApps\\Photos_8w\\Photos.exe";
+        calculator = storeApp("Calculator", kCalcOuter, kCalculatorPid);
+        desk.setVisibleFrame(calculator, kCalcFrame);
+        desk.setClientArea(calculator, kCalcClient);
+        content = p.childWindow(calculator, "Windows.UI.Core.CoreWindow");
+        photos = storeApp("Photos", {1000, 100, 1800, 700}, kPhotosPid);
+    }
+    WindowHandle storeApp(const std::string& title, Rect outer, uint32_t appPid) {
+        const WindowHandle frame = desk.programs.addWindow(
+            outer, {.title = title, .className = "ApplicationFrameWindow", .pid = kHostPid});
+        desk.programs.addWindow(outer, {.title = title,
+                                        .className = "Windows.UI.Core.CoreWindow",
+                                        .pid = appPid,
+                                        .parent = frame});
+        return frame;
+    }
+    void startWith(AutoLockArea area) {
+        autoLock.start({{{kCalculator, area, AutoLockWhen::InFront}}, false});
+    }
+
+    WindowHandle calculator = 0, content = 0, photos = 0;
+};
+
+TEST(AutoLock, AStoreAppsRuleLocksToItsFrameAndNoOtherStoreApp) {
+    const struct {
+        AutoLockArea area;
+        Rect clip;
+    } cases[] = {
+        {AutoLockArea::ClientArea, StoreAppsRig::kCalcClient},
+        {AutoLockArea::Window, StoreAppsRig::kCalcFrame},
+        {AutoLockArea::Monitor, kMonitor1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.area));
+        StoreAppsRig rig;
+        rig.startWith(c.area);
+        rig.desk.events.bringToFront(rig.photos);
+        EXPECT_TRUE(rig.free()) << "another Store app of the same frame host";
+
+        rig.desk.events.bringToFront(rig.calculator);
+        EXPECT_EQ(rig.desk.clip(), c.clip);
+        EXPECT_EQ(rig.tray.hint, "CalculatorApp.exe [Auto-locked]");
+        EXPECT_EQ(rig.desk.events.followed, rig.calculator) << "the frame is followed";
+
+        rig.desk.events.bringToFront(rig.photos);
+        EXPECT_TRUE(rig.free());
+    }
+}
+
+TEST(AutoLock, AStoreAppsFrameStartsNoLockWhileCloakedOrEmpty) {
+    StoreAppsRig rig;
+    rig.startWith(AutoLockArea::ClientArea);
+
+    // Shown in front while the system still keeps it from sight: held once uncloaked.
+    rig.desk.programs.info(rig.calculator).cloaked = true;
+    rig.desk.events.bringToFront(rig.calculator);
+    EXPECT_TRUE(rig.free());
+    rig.desk.programs.info(rig.calculator).cloaked = false;
+    rig.desk.events.uncloak(rig.calculator);
+    EXPECT_EQ(rig.desk.clip(), StoreAppsRig::kCalcClient);
+
+    // The frame without its app's content (moved out while the app is suspended) is only the
+    // frame host's window.
+    rig.desk.events.bringToFront(rig.photos);
+    rig.desk.programs.info(rig.content).parent = 0;
+    rig.desk.events.bringToFront(rig.calculator);
+    EXPECT_TRUE(rig.free());
+    EXPECT_EQ(rig.tray.hint, "Monitor 1 [Unlocked]");
+}
+
 TEST(AutoLock, AProgramStartsWithTheRulesOfVeltrumSetAndSkipsDamagedOnes) {
     const struct {
         const char* what;

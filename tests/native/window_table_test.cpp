@@ -249,6 +249,41 @@ TEST(WindowProcessPath, ThePathOfTheOwningProcessOrNothing) {
     EXPECT_TRUE(p.processesOpened.empty()) << "no process is touched for a dead handle";
 }
 
+// A Store app: its frame (owned by the frame host) listed by the app's title, with the path of
+// the app whose content it holds; its content's own window never listed; a frame left without
+// content (the app minimised: its content moved out and cloaked) is the frame host's.
+TEST(WindowProcessPath, AStoreAppsFrameIsTheAppsProgram) {
+    FakeDesktop desk;
+    auto& p = desk.programs;
+    const std::string host = "C:\\Windows\\System32\\ApplicationFrameHost.exe";
+    const std::string calculator = "C:\\Program Files\\WindowsApps\\Calc_8w\\CalculatorApp.exe";
+    p.processPaths[50] = host;
+    p.processPaths[60] = calculator;
+    const Info frameInfo{.title = "Calculator", .className = "ApplicationFrameWindow", .pid = 50};
+    const WindowHandle frame = p.addWindow({0, 0, 400, 600}, frameInfo);
+    const WindowHandle content = p.addWindow(
+        {8, 31, 392, 592},
+        {.title = "Calculator", .className = "Windows.UI.Core.CoreWindow", .pid = 60, .parent = frame});
+    // A frame of another class with a child of that class is not a Store app's frame.
+    const WindowHandle other = p.addWindow({0, 0, 400, 600}, {.title = "Editor", .pid = 50});
+    p.addWindow({8, 31, 392, 592}, {.className = "Windows.UI.Core.CoreWindow", .pid = 60, .parent = other});
+
+    EXPECT_EQ(listedTitles(collectWindows(p, desk)), (std::vector<std::string>{"Calculator", "Editor"}));
+    EXPECT_EQ(WindowProcessPath(frame, p, desk), calculator);
+    EXPECT_EQ(WindowProcessPath(other, p, desk), host);
+
+    p.info(content).parent = 0;
+    p.info(content).cloaked = true;
+    EXPECT_EQ(listedTitles(collectWindows(p, desk)), (std::vector<std::string>{"Calculator", "Editor"}))
+        << "the content moved out of its frame is kept from sight";
+    EXPECT_EQ(WindowProcessPath(frame, p, desk), host);
+
+    p.info(content).parent = frame;
+    p.info(content).cloaked = false;
+    desk.closeWindow(content);
+    EXPECT_EQ(WindowProcessPath(frame, p, desk), host) << "the app ended: the frame stays the host's";
+}
+
 TEST(WindowStateText, StateAndRectangle) {
     const struct {
         ShowState state;

@@ -20,7 +20,7 @@ WindowHandle FakePrograms::addWindow(Rect r, Info info, bool visible) {
 std::vector<WindowHandle> FakePrograms::topLevelWindows() {
     std::vector<WindowHandle> alive;
     for (const WindowHandle w : order_) {
-        if (desk_->isWindow(w)) alive.push_back(w);
+        if (desk_->isWindow(w) && info_[w].parent == 0) alive.push_back(w);
     }
     return alive;
 }
@@ -45,6 +45,16 @@ std::string FakePrograms::processImagePath(uint32_t pid) {
     processesOpened.push_back(pid);
     const auto it = processPaths.find(pid);
     return it == processPaths.end() ? std::string() : it->second;
+}
+
+WindowHandle FakePrograms::childWindow(WindowHandle parent, std::string_view className) {
+    for (const WindowHandle w : order_) {
+        const Info& i = info_[w];
+        if (parent != 0 && i.parent == parent && i.className == className && desk_->isWindow(w)) {
+            return w;
+        }
+    }
+    return 0;
 }
 
 bool FakePrograms::isCloaked(WindowHandle w) {

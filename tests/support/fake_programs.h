@@ -28,6 +28,7 @@ struct FakeProgramsState {
         std::optional<IconPicture> icon{};  // the window's large icon
         bool hung = false;                // does not answer the icon request in time
         bool cloaked = false;             // visible, but kept from sight (another virtual desktop)
+        WindowHandle parent = 0;          // a child window inside this one; 0: top-level
     };
 
     uint32_t ownPid = 1000;
@@ -58,7 +59,8 @@ public:
         return *this;
     }
 
-    // A top-level window of another program, enumerated after the ones added before it.
+    // A window of another program: top-level (enumerated after the ones added before it), or a
+    // child of info.parent.
     WindowHandle addWindow(Rect r, Info info, bool visible = true);
     Info& info(WindowHandle w) { return info_.at(w); }
 
@@ -67,6 +69,7 @@ public:
     std::string windowTitle(WindowHandle w) override;
     std::string windowClass(WindowHandle w) override;
     bool isCloaked(WindowHandle w) override;
+    WindowHandle childWindow(WindowHandle parent, std::string_view className) override;
     uint32_t windowProcessId(WindowHandle w) override;
     std::string processImagePath(uint32_t pid) override;
     uint32_t ownProcessId() override { return ownPid; }

@@ -23,6 +23,10 @@ public:
         foreground = w;
         if (told && watching && sink) sink->foregroundChanged(w);
     }
+    // The system shows a cloaked window again: told as a change when it is the one in front.
+    void uncloak(WindowHandle w) {
+        if (w == foreground && watching && sink) sink->foregroundChanged(w);
+    }
     // Something happened to a window: told when it is the followed one.
     void windowChanged(WindowHandle w, WindowChange change) {
         if (sink && w == followed) sink->followedWindowChanged(w, change);

@@ -125,6 +125,105 @@ TEST_F(WindowListTest, TheExecutableOfAnotherProcess) {
         << path;
 }
 
+// --- a Store app: a frame window holding a content window of another process ---
+
+constexpr const wchar_t* kFrameClass = L"ApplicationFrameWindow";
+constexpr const wchar_t* kContentClass = L"Windows.UI.Core.CoreWindow";
+constexpr const wchar_t* kFrameVariable = L"VELTRUM_TEST_FRAME";
+
+ATOM registerClass(const wchar_t* name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc);
+}
+
+// Run only as the helper process of the test below: puts a content window into the frame named
+// by the environment and keeps it there until it is closed (or the frame is gone).
+TEST(StoreAppContent, DISABLED_LivesInTheFrame) {
+    wchar_t text[32] = {};
+    ASSERT_GT(GetEnvironmentVariableW(kFrameVariable, text, 32), 0u);
+    const HWND frame = reinterpret_cast<HWND>(static_cast<uintptr_t>(wcstoull(text, nullptr, 10)));
+    registerClass(kContentClass);
+    const HWND content = CreateWindowExW(0, kContentClass, L"Calculator", WS_CHILD | WS_VISIBLE, 0, 0,
+                                         200, 100, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(content, nullptr);
+    const ULONGLONG end = GetTickCount64() + 30000;
+    MSG msg;
+    while (IsWindow(content) && IsWindow(frame) && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+}
+
+TEST_F(WindowListTest, AStoreAppsFrameIsListedByItsTitleWithTheProcessOfItsContent) {
+    registerClass(kFrameClass);
+    const HWND frame =
+        CreateWindowExW(0, kFrameClass, L"Calculator", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 400,
+                        500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
+    made_.push_back(frame);
+    const WindowHandle w = toHandle(frame);
+    EXPECT_EQ(windowProgramProcessId(w, list), GetCurrentProcessId()) << "no content yet";
+
+    SetEnvironmentVariableW(kFrameVariable, std::to_wstring(reinterpret_cast<uintptr_t>(frame)).c_str());
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) +
+                           L"\" --gtest_brief=1 --gtest_also_run_disabled_tests --gtest_filter=StoreAppContent.*";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    SetEnvironmentVariableW(kFrameVariable, nullptr);
+    HWND content = nullptr;
+    for (const ULONGLONG end = GetTickCount64() + 20000; !content && GetTickCount64() < end;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        content = FindWindowExW(frame, nullptr, kContentClass, nullptr);
+        if (!content) Sleep(20);
+    }
+    ASSERT_NE(content, nullptr) << "the helper put no content window into the frame";
+
+    EXPECT_EQ(list.childWindow(w, "Windows.UI.Core.CoreWindow"), toHandle(content));
+    EXPECT_EQ(list.windowProcessId(w), GetCurrentProcessId());
+    EXPECT_EQ(list.windowProcessId(toHandle(content)), pi.dwProcessId)
+        << "the content window belongs to the helper process";
+    EXPECT_EQ(windowProgramProcessId(w, list), pi.dwProcessId);
+    EXPECT_EQ(WindowProcessPath(w, list, windows), list.processImagePath(pi.dwProcessId));
+    EXPECT_EQ(list.childWindow(w, "VeltrumListTestWindow"), 0u);
+
+    // Listed once, by the frame's title; the content is no top-level window.
+    const WindowTable t = collectWindows(list, windows);
+    int frames = 0, contents = 0;
+    for (int i = 0; i < t.listed(); ++i) {
+        frames += t.slots[i].handleText == std::to_string(static_cast<int32_t>(w));
+        contents += t.slots[i].handleText == std::to_string(static_cast<int32_t>(toHandle(content)));
+    }
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(contents, 0);
+    EXPECT_EQ(list.windowTitle(w), "Calculator");
+
+    // The content closed and its process ended: the frame is its own process's again.
+    PostMessageW(content, WM_CLOSE, 0, 0);
+    for (const ULONGLONG end = GetTickCount64() + 20000;
+         WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT && GetTickCount64() < end;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 2);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(exitCode, 0u) << "the helper's own checks";
+    EXPECT_EQ(list.childWindow(w, "Windows.UI.Core.CoreWindow"), 0u);
+    EXPECT_EQ(windowProgramProcessId(w, list), GetCurrentProcessId());
+}
+
 TEST_F(WindowListTest, AProcessThatCannotBeOpenedHasNoPath) {
     EXPECT_EQ(list.processImagePath(0xFFFFFFFCu), "");
     EXPECT_EQ(list.processImagePath(WindowList::kNoProcess), "");

@@ -68,11 +68,13 @@ void Win32WindowEvents::watchForeground(bool on) {
     if (!on) {
         unhook(foregroundHook_);
         unhook(focusHook_);
+        unhook(uncloakHook_);
         return;
     }
     lastForeground_ = GetForegroundWindow();
     if (!foregroundHook_) foregroundHook_ = hook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND);
     if (!focusHook_) focusHook_ = hook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+    if (!uncloakHook_) uncloakHook_ = hook(EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED);
 }
 
 void Win32WindowEvents::follow(WindowHandle w) {
@@ -106,6 +108,16 @@ void Win32WindowEvents::hookEvent(unsigned event, void* hwnd, long idObject, lon
             if (!foregroundHook_) return;
             const HWND front = GetForegroundWindow();
             if (front == lastForeground_) return;
+            lastForeground_ = front;
+            sink_->foregroundChanged(toHandle(front));
+            return;
+        }
+        case EVENT_OBJECT_UNCLOAKED: {
+            // The window in front shown to the user again (a Store app's frame once its app is
+            // ready): told again, though it is the window last told.
+            if (!foregroundHook_ || idObject != OBJID_WINDOW || idChild != CHILDID_SELF) return;
+            const HWND front = GetForegroundWindow();
+            if (hwnd != front) return;
             lastForeground_ = front;
             sink_->foregroundChanged(toHandle(front));
             return;

@@ -29,6 +29,7 @@ private:
     void* desktopHook_ = nullptr;
     void* foregroundHook_ = nullptr;
     void* focusHook_ = nullptr;
+    void* uncloakHook_ = nullptr;
     void* followHooks_[3] = {};
     void* followed_ = nullptr;
     void* lastForeground_ = nullptr;

@@ -89,6 +89,11 @@ std::string Win32WindowList::windowClass(WindowHandle w) {
     return toUtf8(std::wstring_view(buffer, n > 0 ? n : 0));
 }
 
+WindowHandle Win32WindowList::childWindow(WindowHandle parent, std::string_view className) {
+    if (parent == 0) return 0;
+    return toHandle(FindWindowExW(toHwnd(parent), nullptr, toWide(className).c_str(), nullptr));
+}
+
 uint32_t Win32WindowList::windowProcessId(WindowHandle w) {
     DWORD pid = kNoProcess;  // a failed call leaves it as it was
     GetWindowThreadProcessId(toHwnd(w), &pid);

@@ -10,6 +10,8 @@ public:
     std::vector<WindowHandle> topLevelWindows() override;
     std::string windowTitle(WindowHandle w) override;
     std::string windowClass(WindowHandle w) override;
+    // FindWindowExW over the direct children.
+    WindowHandle childWindow(WindowHandle parent, std::string_view className) override;
     uint32_t windowProcessId(WindowHandle w) override;
     // OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION + QueryFullProcessImageNameW.
     std::string processImagePath(uint32_t pid) override;
