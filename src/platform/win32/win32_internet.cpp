@@ -4,6 +4,7 @@
 
 #include <wininet.h>  // after windows.h, which it needs
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr wchar_t kAgent[] = L"MyApp";
 constexpr DWORD kReadSize = 1024;
+// Room left below the caller's frame for the calls still to come, VirtualAlloc's own among them.
+constexpr ULONG_PTR kLiveStackMargin = 64 * 1024;
 
 struct InternetApi {
     decltype(&InternetOpenW) open;
@@ -65,6 +68,31 @@ bool keep(FetchState& s, HINTERNET handle, HINTERNET FetchState::* slot) {
     }
     s.*slot = handle;
     return true;
+}
+
+// Hands back to the system the committed pages of this thread's stack below the live frames:
+// nothing below them is read before it is written again, so their contents are of no use.
+// Wine writes zeros over the 960 KB under a new thread's first frame as the thread starts, which
+// keeps them resident for the thread's life and after it ends, until another thread ends; on
+// Windows the committed part below the frames is a few pages, and usually nothing is handed back.
+void releaseUnusedStack() {
+    volatile char here = 0;
+    const auto frame = reinterpret_cast<ULONG_PTR>(&here);
+    if (frame < kLiveStackMargin) return;
+    const ULONG_PTR top = (frame - kLiveStackMargin) & ~ULONG_PTR{0xfff};
+    MEMORY_BASIC_INFORMATION region{};
+    if (!VirtualQuery(reinterpret_cast<const void*>(frame), &region, sizeof(region))) return;
+    // From the stack's reserved bottom up: past the guard pages, to the readable-writable part.
+    auto at = reinterpret_cast<ULONG_PTR>(region.AllocationBase);
+    while (at < top && VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof(region))) {
+        const auto end = at + region.RegionSize;
+        if (region.State == MEM_COMMIT && region.Protect == PAGE_READWRITE) {
+            // MEM_RESET keeps the pages committed and writable: a deeper call gets fresh pages.
+            VirtualAlloc(region.BaseAddress, std::min(end, top) - at, MEM_RESET, PAGE_READWRITE);
+            return;
+        }
+        at = end;
+    }
 }
 
 void work(const std::shared_ptr<FetchState>& s, const std::wstring& address) {
@@ -136,7 +164,11 @@ std::unique_ptr<PendingFetch> Win32Internet::fetch(const std::string& address,
         return std::make_unique<Win32PendingFetch>(state);
     }
     state->finished = std::move(finished);
-    std::thread([state, wide = toWide(address)] { work(state, wide); }).detach();
+    std::thread([state, wide = toWide(address)] {
+        releaseUnusedStack();
+        work(state, wide);
+        releaseUnusedStack();  // what the fetch itself used
+    }).detach();
     return std::make_unique<Win32PendingFetch>(state);
 }
 
