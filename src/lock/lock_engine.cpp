@@ -61,6 +61,7 @@ class NoDisplays final : public DisplayDevices {
 public:
     std::optional<DisplayDevice> device(int) override { return std::nullopt; }
     std::optional<DisplayMode> currentMode(const std::string&) override { return std::nullopt; }
+    std::vector<DisplayMonitor> monitors() override { return {}; }
 };
 NoHost noHost;
 NoKeyWatch noKeyWatch;
