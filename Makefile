@@ -45,6 +45,9 @@ test-x11: x11
 	@echo "== X11 tests (Xvfb)"
 	@tools/xvfbenv build/x11/veltrum_x11_tests --gtest_brief=1
 
+# The three monitors of ThreeHeadsE2E: the primary one, and two lower ones side by side right of it.
+THREE_HEADS := 1920x1080+0+0,1280x1024+1920+0,1280x1024+3200+0
+
 # Every runner always runs; the target fails if any did.
 test: native native-sanitize win x11
 	@status=0; \
@@ -64,6 +67,7 @@ test: native native-sanitize win x11
 	echo "== end-to-end (Wine)"; tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=-Figures*:DisplayChange* || status=1; \
 	echo "== end-to-end, a monitor left of the primary one (Wine)"; tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=TwoHeads* || status=1; \
 	echo "== end-to-end, 144 DPI (Wine)"; tools/high-dpi wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=HighDpi* || status=1; \
+	echo "== end-to-end, three monitors (Wine)"; HEADS=$(THREE_HEADS) HEADS_SIZE=4480x1080 tools/two-heads wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=ThreeHeads* || status=1; \
 	echo "== end-to-end, the resolution changing (a Wine desktop of its own)"; tools/virtual-desktop build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=DisplayChange* || status=1; \
 	echo "== the downloads: installer and portable zip (Wine)"; $(MAKE) --no-print-directory dist-test || status=1; \
 	exit $$status

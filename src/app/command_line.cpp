@@ -15,7 +15,8 @@ const char* const kCommandLineUsage =
     "                    monitor1   the first monitor\n"
     "                    monitor2   the second monitor\n"
     "                    app        the chosen application's window\n"
-    "                    monitor:N  monitor N as the monitor details window numbers it\n"
+    "                    monitor:N  monitor N as the monitor details window numbers it,\n"
+    "                               for this lock only\n"
     "                  without a target, the mode selected in the options\n"
     "  /unlock         free the cursor\n"
     "  /toggle         lock if unlocked, unlock if locked\n"
@@ -42,27 +43,30 @@ CommandLine invalid(std::string error) {
     return c;
 }
 
-// A lock target: the mode, or an error.
-std::optional<int> lockTarget(const std::string& t, std::string& error) {
-    if (t == "area") return kUserDefined;
-    if (t == "monitor1") return kMonitor1;
-    if (t == "monitor2") return kMonitor2;
-    if (t == "app") return kApplication;
+// A lock target: the mode or the monitor, or an error.
+bool lockTarget(const std::string& t, Command& c, std::string& error) {
+    if (t == "area") c.mode = kUserDefined;
+    if (t == "monitor1") c.mode = kMonitor1;
+    if (t == "monitor2") c.mode = kMonitor2;
+    if (t == "app") c.mode = kApplication;
+    if (c.mode) return true;
     if (t.rfind("monitor:", 0) == 0) {
         const std::string n = t.substr(8);
-        const bool digits = !n.empty() && n.size() <= 3 &&
-                            std::all_of(n.begin(), n.end(), [](unsigned char c) {
-                                return std::isdigit(c) != 0;
+        // Up to nine digits: any number an int holds from 1 on.
+        const bool digits = !n.empty() && n.size() <= 9 &&
+                            std::all_of(n.begin(), n.end(), [](unsigned char ch) {
+                                return std::isdigit(ch) != 0;
                             });
         const int number = digits ? std::stoi(n) : 0;
-        if (number == 1) return kMonitor1;
-        if (number == 2) return kMonitor2;
-        error = number > 2 ? "monitor:" + n + ": only monitors 1 and 2 can be locked to"
-                           : "monitor:" + n + ": not a monitor number (1, 2, ...)";
-        return std::nullopt;
+        if (number >= 1) {
+            c.monitor = number;
+            return true;
+        }
+        error = "monitor:" + n + ": not a monitor number (1, 2, ...)";
+        return false;
     }
     error = "unknown lock target: " + t;
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -85,8 +89,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         c.command.kind = CommandKind::Lock;
         if (args.size() == 2) {
             std::string error;
-            c.command.mode = lockTarget(lower(args[1]), error);
-            if (!c.command.mode) return invalid(error);
+            if (!lockTarget(lower(args[1]), c.command, error)) return invalid(error);
         }
     } else if (name == "unlock") {
         c.command.kind = CommandKind::Unlock;
@@ -105,6 +108,7 @@ std::string commandText(const Command& c) {
         case CommandKind::Lock: {
             static constexpr const char* kTargets[kModeCount] = {"area", "monitor1", "monitor2",
                                                                  "app"};
+            if (c.monitor) return "/lock monitor:" + std::to_string(*c.monitor);
             const bool target = c.mode && *c.mode >= 0 && *c.mode < kModeCount;
             return target ? std::string("/lock ") + kTargets[*c.mode] : "/lock";
         }

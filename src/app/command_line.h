@@ -16,6 +16,10 @@ struct Command {
     CommandKind kind = CommandKind::Toggle;
     // For a lock: the mode it locks to (LockMode), or none to lock the mode selected now.
     std::optional<int> mode;
+    // For a lock to a monitor by its number (from 1, as the monitor details window numbers
+    // them): that monitor, for this lock only. Whether the system reports it, the running copy
+    // finds out.
+    std::optional<int> monitor = std::nullopt;
     friend bool operator==(const Command&, const Command&) = default;
 };
 

@@ -229,6 +229,12 @@ void Program::carryOutSoon(const Command& c) {
 void Program::carryOut(const Command& c) {
     switch (c.kind) {
         case CommandKind::Lock:
+            if (c.monitor) {
+                // That monitor for this lock only: the options dialog's mode stays as it is.
+                const std::string refusal = engine->lockToMonitors({*c.monitor});
+                if (!refusal.empty()) StartForm->tellLockRefused(refusal);
+                break;
+            }
             if (c.mode) {
                 // As the options dialog's OK with that mode selected, then the lock.
                 engine->selectMode(*c.mode);

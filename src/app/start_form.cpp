@@ -174,6 +174,11 @@ void TStartForm::showLockState() {
 
 void TStartForm::processPendingMessages() { ui::app().processMessages(); }
 
+void TStartForm::tellLockRefused(std::string_view reason) {
+    ui::app().messageBox(this, reason, "Veltrum Tools",
+                         ui::mb::kTopMost | ui::mb::kIconWarning);
+}
+
 void TStartForm::tellAreaTooSmall() {
     ui::app().messageBox(this, "The selected area is too small.", "Veltrum Tools",
                          ui::mb::kTopMost | ui::mb::kIconError);

@@ -87,6 +87,9 @@ public:
     void setLockedIconShown(bool on);
     // The icon and whatever else shows the lock, brought up to date with the engine.
     void showLockState();
+    // Tells the user why a lock asked for from outside (a command) was refused: a message the
+    // user dismisses.
+    void tellLockRefused(std::string_view reason);
 
     // LockHost
     void setHint(std::string_view text) override;

@@ -61,6 +61,7 @@ class NoDisplays final : public DisplayDevices {
 public:
     std::optional<DisplayDevice> device(int) override { return std::nullopt; }
     std::optional<DisplayMode> currentMode(const std::string&) override { return std::nullopt; }
+    std::vector<DisplayMonitor> monitors() override { return {}; }
 };
 NoHost noHost;
 NoKeyWatch noKeyWatch;
@@ -416,6 +417,7 @@ void LockEngine::startAutoLock(AutoLockTarget target) {
     cornerScaleKnown_ = false;
     timerOn();
     confineAtOnce();
+    followHoldKey();
 }
 
 void LockEngine::endAutoLock() {
@@ -424,6 +426,7 @@ void LockEngine::endAutoLock() {
     autoLock_.reset();
     autoLockHolds_ = false;
     if (cfg_.locked) return;
+    followHoldKey();
     button_->hideButton();
     if (held) {
         screens_.releaseCursor();
@@ -481,8 +484,13 @@ void LockEngine::enforceAutoLock() {
         }
         autoLockHolds_ = true;
         host_->setHint(autoLockedHint(t.name));
+        followHoldKey();
     }
     holdCursor(r);
+    if (hold_.cursorFree()) {
+        if (button_->buttonVisible()) button_->hideButton();
+        return;
+    }
     offerUnlockButton(r);
 }
 
@@ -610,12 +618,12 @@ void LockEngine::setHoldKey(unsigned virtualKey) {
     const bool wasFree = hold_.cursorFree();
     hold_.reset();
     holdKey_ = virtualKey;
-    if (wasFree && cfg_.locked) confineAtOnce();
+    if (wasFree && holdingCursor()) confineAtOnce();
     followHoldKey();
 }
 
 void LockEngine::followHoldKey() {
-    const bool wanted = cfg_.locked && holdKey_ != 0;
+    const bool wanted = holdingCursor() && holdKey_ != 0;
     if (wanted == watchingHoldKey_) return;
     if (wanted) {
         watchingHoldKey_ =
@@ -630,7 +638,7 @@ void LockEngine::followHoldKey() {
 }
 
 void LockEngine::holdKeyChanged(bool down) {
-    if (!cfg_.locked) return;
+    if (!holdingCursor()) return;
     if (down) {
         if (hold_.state() == HoldToFree::State::Held) return;  // the key's repeat
         const bool wasFree = hold_.cursorFree();
@@ -651,7 +659,7 @@ void LockEngine::holdKeyChanged(bool down) {
 }
 
 void LockEngine::cursorMoved() {
-    if (!cfg_.locked || !hold_.cursorAt(screens_.cursorPos(), heldArea_)) return;
+    if (!holdingCursor() || !hold_.cursorAt(screens_.cursorPos(), heldArea_)) return;
     keyWatch_->stopFollowingMoves();
     confineAtOnce();
 }

@@ -220,7 +220,8 @@ public:
 
     // The hold-to-free key (a virtual-key code, a mouse side button included; 0 for none): while
     // it is held during a lock the cursor is free; let go, the lock holds the cursor again as
-    // soon as it is inside the area. The key is watched only while a lock is on.
+    // soon as it is inside the area. The key is watched only while a lock is on: the user's, or
+    // an auto-lock from the moment it holds the cursor until it ends.
     void setHoldKey(unsigned virtualKey);
     unsigned holdKey() const { return holdKey_; }
     HoldToFree::State holdState() const { return hold_.state(); }
@@ -271,7 +272,9 @@ private:
     // A lock the user starts, its hint set: it replaces an auto-lock, holds the cursor at once
     // and watches the hold key.
     void startUserLock();
-    // Watches the hold key exactly while a lock is on and a key is set.
+    // A lock holds the cursor, or would but for the hold key: the user's, or an auto-lock's.
+    bool holdingCursor() const { return cfg_.locked || autoLocked(); }
+    // Watches the hold key exactly while a lock holds the cursor and a key is set.
     void followHoldKey();
     void holdKeyChanged(bool down);
     void cursorMoved();

@@ -26,6 +26,22 @@ std::string joined(const std::vector<int>& numbers, std::string_view between,
     return text;
 }
 
+// The rectangle the display device shows on the desktop: its monitor's, as the system lists the
+// monitors; where none is named after the device (an output mirroring another), the place and
+// size of its current mode. Nothing for a device that shows nothing.
+std::optional<Rect> outputArea(DisplayDevices& displays, const std::string& deviceName,
+                               const std::vector<DisplayMonitor>& monitors) {
+    for (const DisplayMonitor& m : monitors) {
+        if (m.deviceName == deviceName) {
+            if (isEmpty(m.bounds)) return std::nullopt;
+            return m.bounds;
+        }
+    }
+    const std::optional<DisplayMode> mode = displays.currentMode(deviceName);
+    if (!mode || mode->width <= 0 || mode->height <= 0) return std::nullopt;
+    return Rect{mode->left, mode->top, mode->left + mode->width, mode->top + mode->height};
+}
+
 std::string monitorsNamed(const std::vector<int>& numbers) {
     return (numbers.size() == 1 ? "Monitor " : "Monitors ") + joined(numbers, ", ", " and ");
 }
@@ -95,18 +111,20 @@ MonitorSetArea monitorSetArea(DisplayDevices& displays, const std::vector<int>& 
         result.fault = MonitorSetArea::Fault::NoMonitor;
         return result;
     }
+    const std::vector<DisplayMonitor> monitors = displays.monitors();
     std::vector<Rect> rects;
     for (const int n : numbers) {
         const std::optional<DisplayDevice> device = displays.device(n - 1);
-        std::optional<DisplayMode> mode;
-        if (device && device->attachedToDesktop) mode = displays.currentMode(device->name);
-        if (!mode || mode->width <= 0 || mode->height <= 0) {
+        std::optional<Rect> area;
+        if (device && device->attachedToDesktop) {
+            area = outputArea(displays, device->name, monitors);
+        }
+        if (!area) {
             result.fault = MonitorSetArea::Fault::Missing;
             result.monitor = n;
             return result;
         }
-        rects.push_back({mode->left, mode->top, mode->left + mode->width,
-                         mode->top + mode->height});
+        rects.push_back(*area);
     }
     if (!unionIsOneRectangle(rects, result.area)) {
         result.fault = MonitorSetArea::Fault::NotOneRectangle;

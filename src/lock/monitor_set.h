@@ -33,6 +33,9 @@ struct MonitorSetArea {
     int monitor = 0;  // with Fault::Missing: the first number the system does not report
     bool ok() const { return fault == Fault::None; }
 };
+// Monitor n's rectangle is that of the system's monitor shown by display device n - 1 (matched by
+// the device's name); an attached device that no monitor names (an output mirroring another)
+// lies where its current mode places it.
 MonitorSetArea monitorSetArea(DisplayDevices& displays, const std::vector<int>& numbers);
 
 // Whether the rectangles together cover exactly their bounding rectangle (overlaps allowed, as

@@ -1,8 +1,12 @@
-// The system's display devices (outputs of the display adapters) and their current modes.
+// The system's display devices (outputs of the display adapters), their current modes and the
+// monitors they show on the desktop.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/geometry.h"
 
 namespace veltrum {
 
@@ -21,6 +25,13 @@ struct DisplayMode {
     int top = 0;
 };
 
+// A monitor of the desktop: the display device that shows it and where it lies on the virtual
+// screen, in the pixels the cursor's clip takes.
+struct DisplayMonitor {
+    std::string deviceName;  // as DisplayDevice::name, e.g. "\\.\DISPLAY1"
+    Rect bounds;
+};
+
 class DisplayDevices {
 public:
     virtual ~DisplayDevices() = default;
@@ -29,6 +40,9 @@ public:
     virtual std::optional<DisplayDevice> device(int index) = 0;
     // The device's current mode; nothing when the system reports none (an output that is off).
     virtual std::optional<DisplayMode> currentMode(const std::string& deviceName) = 0;
+    // The desktop's monitors in the system's order; mirrored outputs show as one monitor, named
+    // after one of them.
+    virtual std::vector<DisplayMonitor> monitors() = 0;
 };
 
 }  // namespace veltrum

@@ -14,60 +14,6 @@
 namespace veltrum::e2e {
 namespace {
 
-struct Finished {
-    DWORD exitCode = STILL_ACTIVE;
-    std::string out, err;
-    DWORD ms = 0;  // from the start to the exit
-};
-
-std::string drain(HANDLE pipe) {
-    std::string text;
-    char buf[512];
-    DWORD got = 0;
-    while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
-    return text;
-}
-
-// Runs the exe with the arguments, its standard output and error caught in pipes, and waits for
-// its end.
-Finished runCommand(const std::wstring& exe, const std::wstring& args) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE outRead, outWrite, errRead, errWrite;
-    CreatePipe(&outRead, &outWrite, &inherit, 0);
-    CreatePipe(&errRead, &errWrite, &inherit, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = outWrite;
-    si.hStdError = errWrite;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + exe + L"\" " + args;
-    PROCESS_INFORMATION pi{};
-    Finished f;
-    const ULONGLONG started = GetTickCount64();
-    const BOOL ok = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &si, &pi);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (ok) {
-        if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) {
-            TerminateProcess(pi.hProcess, 99);
-            WaitForSingleObject(pi.hProcess, 5000);
-        }
-        f.ms = static_cast<DWORD>(GetTickCount64() - started);
-        GetExitCodeProcess(pi.hProcess, &f.exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    f.out = drain(outRead);
-    f.err = drain(errRead);
-    CloseHandle(outRead);
-    CloseHandle(errRead);
-    return f;
-}
-
 // A quiet program folder whose user-defined area is (100, 100)-(500, 400) and selected.
 constexpr Rect kArea{100, 100, 500, 400};
 void selectArea(QuietProgram& s) {
@@ -105,7 +51,7 @@ TEST(CommandLineE2E, ACommandNotUnderstoodExitsWithTwoAndChangesNothing) {
     RunningProgram& p = s.start();
     ASSERT_TRUE(s.ready()) << s.state();
     const std::string before = s.file(L"Veltrum.cfg");
-    for (const wchar_t* args : {L"/lock monitor:3", L"/frobnicate", L"/toggle twice", L"lock"}) {
+    for (const wchar_t* args : {L"/lock monitor:0", L"/frobnicate", L"/toggle twice", L"lock"}) {
         const Finished f = runCommand(s.folder.file(L"Veltrum.exe"), args);
         EXPECT_EQ(f.exitCode, 2u) << args;
         EXPECT_NE(f.err.find("Veltrum: "), std::string::npos) << f.err;
@@ -113,7 +59,7 @@ TEST(CommandLineE2E, ACommandNotUnderstoodExitsWithTwoAndChangesNothing) {
         Sleep(150);  // a tick
         EXPECT_EQ(clipRect(), virtualScreen()) << args;
     }
-    EXPECT_NE(runCommand(s.folder.file(L"Veltrum.exe"), L"/lock monitor:3").err.find("monitor:3"),
+    EXPECT_NE(runCommand(s.folder.file(L"Veltrum.exe"), L"/lock monitor:x").err.find("monitor:x"),
               std::string::npos);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(s.file(L"Veltrum.cfg"), before);

@@ -61,6 +61,14 @@ HWND windowOfProcess(DWORD pid, const wchar_t* cls, bool visibleOnly) {
     return f.found;
 }
 
+std::string drain(HANDLE pipe) {
+    std::string text;
+    char buf[512];
+    DWORD got = 0;
+    while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
+    return text;
+}
+
 NOTIFYICONDATAW iconData(HWND host) {
     NOTIFYICONDATAW d{};
     d.cbSize = sizeof d;
@@ -349,6 +357,46 @@ std::vector<HWND> taskbarWindows(DWORD pid) {
     std::vector<HWND> shown = windowsOf(pid);
     std::erase_if(shown, [](HWND h) { return !test::taskbarShows(h); });
     return shown;
+}
+
+HWND dialogBoxOf(DWORD pid) { return windowOfProcess(pid, L"#32770", true); }
+
+Finished runCommand(const std::wstring& exe, const std::wstring& args) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = outWrite;
+    si.hStdError = errWrite;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    PROCESS_INFORMATION pi{};
+    Finished f;
+    const ULONGLONG started = GetTickCount64();
+    const BOOL ok = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &si, &pi);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (ok) {
+        if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) {
+            TerminateProcess(pi.hProcess, 99);
+            WaitForSingleObject(pi.hProcess, 5000);
+        }
+        f.ms = static_cast<DWORD>(GetTickCount64() - started);
+        GetExitCodeProcess(pi.hProcess, &f.exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    f.out = drain(outRead);
+    f.err = drain(errRead);
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return f;
 }
 
 void postKey(HWND window, WORD vk) {

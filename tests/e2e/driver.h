@@ -138,6 +138,18 @@ std::vector<HWND> windowsOf(DWORD pid);
 std::vector<HWND> taskbarWindows(DWORD pid);
 // A key press delivered through the window's message queue.
 void postKey(HWND window, WORD vk);
+// The first visible dialog box (a message box among them) of the process.
+HWND dialogBoxOf(DWORD pid);
+
+// A run of the program from the command line, as the caller sees it.
+struct Finished {
+    DWORD exitCode = STILL_ACTIVE;
+    std::string out, err;
+    DWORD ms = 0;  // from the start to the exit
+};
+// Runs the exe with the arguments, its standard output and error caught in pipes, and waits for
+// its end.
+Finished runCommand(const std::wstring& exe, const std::wstring& args);
 
 // The program's edge indicator, while it shows: its see-through, click-through window of the
 // toolkit's form class.

@@ -270,29 +270,6 @@ TEST(ShortcutsE2E, ACombinationAnotherProcessHoldsShowsTheNote) {
     DestroyWindow(holder);
 }
 
-// The first visible dialog box of a process.
-HWND dialogBoxOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        HWND found = nullptr;
-    } s{pid};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto& f = *reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            wchar_t cls[16];
-            GetClassNameW(h, cls, 16);
-            if (owner == f.pid && IsWindowVisible(h) && lstrcmpW(cls, L"#32770") == 0) {
-                f.found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
 TEST(ShortcutsE2E, PrintingSendsTheEightLinesToThePrinter) {
     testprinter::TestPrinter printer;
     ASSERT_TRUE(printer.ready()) << "test printer, error " << GetLastError();

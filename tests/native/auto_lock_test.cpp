@@ -129,6 +129,73 @@ TEST(AutoLock, AnotherProgramInFrontReleasesAndTheReturnLocksAgain) {
     EXPECT_EQ(rig.desk.events.followed, rig.game);
 }
 
+TEST(AutoLock, TheHoldKeyFreesTheCursorOfAnAutoLockUntilItEnds) {
+    constexpr unsigned kF13 = 0x7C;
+    AutoLockRig rig;
+    rig.engine.setHoldKey(kF13);
+    rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::InFront));
+    EXPECT_FALSE(rig.desk.keyWatch.watching()) << "no lock: nothing watched";
+    rig.desk.events.bringToFront(rig.game);
+    ASSERT_EQ(rig.desk.clip(), kGameFrame);
+    EXPECT_TRUE(rig.desk.keyWatch.watching());
+    EXPECT_EQ(rig.desk.keyWatch.key, kF13);
+
+    // Held: free, the padlock gone, the ticks hold nothing; let go inside: held again at once.
+    rig.desk.moveMouse({2005, 105});
+    rig.advance(kLockTickMs);
+    ASSERT_TRUE(rig.button.visible);
+    rig.desk.keyWatch.press(kF13);
+    EXPECT_TRUE(rig.free());
+    EXPECT_FALSE(rig.button.visible);
+    rig.advance(2 * kLockTickMs);
+    EXPECT_TRUE(rig.free());
+    EXPECT_FALSE(rig.button.visible);
+    rig.desk.moveMouse({2400, 400});
+    rig.desk.keyWatch.letGo(kF13);
+    EXPECT_EQ(rig.desk.clip(), kGameFrame);
+
+    // Let go outside: free until the cursor comes back, never pulled across.
+    rig.desk.keyWatch.press(kF13);
+    rig.desk.moveMouse({500, 500});
+    rig.desk.keyWatch.letGo(kF13);
+    rig.advance(kLockTickMs);
+    EXPECT_TRUE(rig.free());
+    EXPECT_EQ(rig.desk.cursorPos(), (Point{500, 500}));
+    rig.desk.moveMouse({2400, 400});
+    rig.desk.keyWatch.moved();
+    EXPECT_EQ(rig.desk.clip(), kGameFrame);
+    EXPECT_EQ(rig.tray.hint, "Game.exe [Auto-locked]");
+
+    // The rule lets go (another program in front) while the key is held: free, nothing watched.
+    rig.desk.keyWatch.press(kF13);
+    rig.desk.events.bringToFront(rig.editor);
+    EXPECT_TRUE(rig.free());
+    EXPECT_FALSE(rig.desk.keyWatch.watching());
+    EXPECT_EQ(rig.desk.keyWatch.starts, rig.desk.keyWatch.stops);
+    rig.desk.keyWatch.letGo(kF13);
+    rig.advance(2 * kLockTickMs);
+    EXPECT_TRUE(rig.free());
+    EXPECT_EQ(rig.engine.holdState(), HoldToFree::State::Holding);
+
+    // The program back in front: held from the start, the key watched again.
+    rig.desk.events.bringToFront(rig.game);
+    EXPECT_EQ(rig.desk.clip(), kGameFrame);
+    EXPECT_TRUE(rig.desk.keyWatch.watching());
+}
+
+TEST(AutoLock, TheHoldKeyIsNotWatchedWhileARuleWaitsForTheCursor) {
+    AutoLockRig rig;
+    rig.engine.setHoldKey(0x91);  // Scroll Lock
+    rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::CursorOver));
+    rig.desk.events.bringToFront(rig.game);
+    rig.advance(kLockTickMs);
+    EXPECT_FALSE(rig.desk.keyWatch.watching()) << "the cursor is not held yet";
+    rig.desk.moveMouse({2400, 400});
+    rig.advance(kLockTickMs);
+    EXPECT_EQ(rig.desk.clip(), kGameFrame);
+    EXPECT_TRUE(rig.desk.keyWatch.watching());
+}
+
 TEST(AutoLock, MinimisedHiddenOrClosedReleases) {
     const struct {
         const char* what;

@@ -80,12 +80,47 @@ TEST_F(CommandHandOver, TheRunningProgramTakesEachCommand) {
 TEST_F(CommandHandOver, TextThatIsNoCommandIsRefusedAndChangesNothing) {
     start();
     ASSERT_TRUE(handOver("/lock monitor1"));
-    for (const char* text : {"", "/lock monitor:3", "/?", "/lock area now", "lock"}) {
+    for (const char* text : {"", "/lock monitor:x", "/?", "/lock area now", "lock"}) {
         EXPECT_FALSE(handOver(text)) << text;
         EXPECT_TRUE(config().locked) << text;
         EXPECT_EQ(desk.clip(), kScreen1) << text;
         EXPECT_EQ(config().currentMode, kMonitor1) << text;
     }
+}
+
+TEST_F(CommandHandOver, AMonitorByNumberHoldsThisLockAndOneTheSystemDoesNotReportIsRefused) {
+    constexpr Rect kScreen3{-1280, 0, 0, 1024};
+    placeMonitors(desk, {kScreen1, kScreen2, kScreen3});
+    start();
+    ASSERT_TRUE(handOver("/lock monitor2"));
+    const auto& boxes = headless.backend.messageBoxes;
+
+    ASSERT_TRUE(handOver("/lock monitor:3"));
+    EXPECT_EQ(desk.clip(), kScreen3);
+    EXPECT_EQ(tray().cti.hint(), "Monitor 3 [Locked]");
+    tick(2);
+    EXPECT_EQ(desk.clip(), kScreen3);
+    EXPECT_TRUE(boxes.empty());
+
+    // Well-formed, so the sender handed it over; the running copy says why it cannot.
+    ASSERT_TRUE(handOver("/lock monitor:4"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Monitor 4 is not part of the desktop.");
+    EXPECT_EQ(desk.clip(), kScreen3) << "the lock on stays";
+
+    ASSERT_TRUE(handOver("/lock monitor:1"));
+    EXPECT_EQ(desk.clip(), kScreen1);
+    EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Locked]");
+    ASSERT_TRUE(handOver("/unlock"));
+    EXPECT_FALSE(desk.cursorConfined());
+    EXPECT_EQ(tray().cti.hint(), "Monitor 1 [Unlocked]");
+
+    // This lock only: the next one holds the options dialog's mode again.
+    EXPECT_EQ(config().currentMode, kMonitor2);
+    ASSERT_TRUE(handOver("/toggle"));
+    EXPECT_EQ(desk.clip(), kScreen2);
+    EXPECT_EQ(tray().cti.hint(), "Monitor 2 [Locked]");
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(CommandHandOver, SelectAreaOpensTheAreaSelection) {

@@ -27,18 +27,26 @@ TEST(CommandLineParse, GoodAndBadCommandLines) {
         {{"/LOCK", "Monitor1"}, Kind::Run, {CommandKind::Lock, kMonitor1}},
         {{"-lock", "monitor2"}, Kind::Run, {CommandKind::Lock, kMonitor2}},
         {{"/lock", "APP"}, Kind::Run, {CommandKind::Lock, kApplication}},
-        {{"/lock", "monitor:1"}, Kind::Run, {CommandKind::Lock, kMonitor1}},
-        {{"/lock", "Monitor:2"}, Kind::Run, {CommandKind::Lock, kMonitor2}},
+        // A monitor by its number, any the running copy may report, for this lock only; the
+        // modes stay as the options dialog's.
+        {{"/lock", "monitor:1"}, Kind::Run, {CommandKind::Lock, std::nullopt, 1}},
+        {{"/lock", "Monitor:2"}, Kind::Run, {CommandKind::Lock, std::nullopt, 2}},
+        {{"/lock", "monitor:3"}, Kind::Run, {CommandKind::Lock, std::nullopt, 3}},
+        {{"/lock", "monitor:07"}, Kind::Run, {CommandKind::Lock, std::nullopt, 7}},
+        {{"/lock", "monitor:123456789"}, Kind::Run, {CommandKind::Lock, std::nullopt, 123456789}},
         {{"/unlock"}, Kind::Run, {CommandKind::Unlock, std::nullopt}},
         {{"-Toggle"}, Kind::Run, {CommandKind::Toggle, std::nullopt}},
         {{"/selectarea"}, Kind::Run, {CommandKind::SelectArea, std::nullopt}},
         // Not understood.
-        {{"/lock", "monitor:3"}, Kind::Invalid},  // beyond the two monitors a lock can take
         {{"/lock", "monitor:0"}, Kind::Invalid},
         {{"/lock", "monitor:"}, Kind::Invalid},
         {{"/lock", "monitor:-1"}, Kind::Invalid},
         {{"/lock", "monitor:1x"}, Kind::Invalid},
         {{"/lock", "monitor:99999999999"}, Kind::Invalid},
+        {{"/lock", "monitor:000"}, Kind::Invalid},
+        {{"/lock", "monitor:+3"}, Kind::Invalid},
+        {{"/lock", "monitor: 3"}, Kind::Invalid},
+        {{"/lock", "monitor:3", "4"}, Kind::Invalid},
         {{"/lock", "monitor3"}, Kind::Invalid},
         {{"/lock", "area", "now"}, Kind::Invalid},
         {{"/unlock", "area"}, Kind::Invalid},
@@ -69,7 +77,7 @@ TEST(CommandLineParse, GoodAndBadCommandLines) {
 }
 
 TEST(CommandLineParse, TheErrorNamesWhatWasNotUnderstood) {
-    EXPECT_NE(parseCommandLine({"/lock", "monitor:3"}).error.find("monitor:3"), std::string::npos);
+    EXPECT_NE(parseCommandLine({"/lock", "monitor:0"}).error.find("monitor:0"), std::string::npos);
     EXPECT_NE(parseCommandLine({"/frobnicate"}).error.find("/frobnicate"), std::string::npos);
     EXPECT_NE(parseCommandLine({"/toggle", "twice"}).error.find("twice"), std::string::npos);
 }
@@ -80,6 +88,7 @@ TEST(CommandLineHandOver, EveryCommandReadsBackFromItsText) {
         {CommandKind::Lock, kMonitor1},      {CommandKind::Lock, kMonitor2},
         {CommandKind::Lock, kApplication},   {CommandKind::Unlock, std::nullopt},
         {CommandKind::Toggle, std::nullopt},               {CommandKind::SelectArea, std::nullopt},
+        {CommandKind::Lock, std::nullopt, 3},              {CommandKind::Lock, std::nullopt, 12},
     };
     for (const Command& c : commands) {
         EXPECT_EQ(commandFromText(commandText(c)), c) << commandText(c);
@@ -87,7 +96,7 @@ TEST(CommandLineHandOver, EveryCommandReadsBackFromItsText) {
 }
 
 TEST(CommandLineHandOver, TextThatIsNoCommandIsRefused) {
-    for (const char* text : {"", "/?", "/lock monitor:7", "toggle", "/toggle extra", "/unlock\n"}) {
+    for (const char* text : {"", "/?", "/lock monitor:x", "toggle", "/toggle extra", "/unlock\n"}) {
         EXPECT_EQ(commandFromText(text), std::nullopt) << text;
     }
 }

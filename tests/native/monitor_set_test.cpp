@@ -3,6 +3,7 @@
 // monitor that goes away ends the lock with the hint saying so.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,61 @@ TEST(MonitorSet, AnyMonitorOrRectangleOfMonitorsIsLockedToAndAnyOtherSetRefusedW
         } else {
             EXPECT_EQ(refusal, c.text);
             EXPECT_FALSE(rig.engine.locked());
+            EXPECT_FALSE(rig.desk.cursorConfined());
+        }
+    }
+}
+
+TEST(MonitorSet, EachMonitorLiesWhereTheSystemsMonitorOfItsDeviceLiesElseWhereItsModePlacesIt) {
+    // What the system may report besides the monitors of placeMonitors: current modes of 0 x 0
+    // at the origin for all but the primary output, monitors listed in another order than the
+    // devices, and an output mirroring monitor 1 that no monitor is named after.
+    const std::string name1 = "\\\\.\\DISPLAY1", name2 = "\\\\.\\DISPLAY2",
+                      name3 = "\\\\.\\DISPLAY3", name4 = "\\\\.\\DISPLAY4";
+    const struct {
+        const char* what;
+        std::function<void(FakeDisplayDevices&)> report;
+        std::vector<int> numbers;
+        std::optional<Rect> clip;  // nothing: refused
+    } cases[] = {
+        {"no mode but the primary output's",
+         [&](FakeDisplayDevices& d) {
+             d.modes[name2] = d.modes[name3] = DisplayMode{0, 0, 32, 0, 0};
+         },
+         {3}, kHead3},
+        {"no mode at all for output 2", [&](FakeDisplayDevices& d) { d.modes.erase(name2); },
+         {1, 2}, Rect{0, 0, 3840, 1080}},
+        {"monitors listed from the left",
+         [&](FakeDisplayDevices& d) {
+             d.monitorList = {{name3, kHead3}, {name1, kHead1}, {name2, kHead2}};
+         },
+         {2}, kHead2},
+        {"an output mirroring monitor 1",
+         [&](FakeDisplayDevices& d) {
+             d.devices.push_back(DisplayDevice{name4, "Adapter", true});
+             d.modes[name4] = DisplayMode{1920, 1080, 32, 0, 0};
+         },
+         {1, 4}, kHead1},
+        {"the mode of a device whose monitor is listed is not taken",
+         [&](FakeDisplayDevices& d) { d.modes[name2] = DisplayMode{800, 600, 32, -800, 0}; },
+         {2}, kHead2},
+        {"an attached output with neither monitor nor mode",
+         [&](FakeDisplayDevices& d) {
+             d.monitorList.pop_back();
+             d.modes.erase(name3);
+         },
+         {3}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeHeads rig;
+        c.report(rig.desk.displays);
+        const std::string refusal = rig.engine.lockToMonitors(c.numbers);
+        if (c.clip) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(rig.desk.clip(), *c.clip);
+        } else {
+            EXPECT_EQ(refusal, "Monitor 3 is not part of the desktop.");
             EXPECT_FALSE(rig.desk.cursorConfined());
         }
     }

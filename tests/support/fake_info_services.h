@@ -26,11 +26,14 @@ public:
         auto it = modes.find(deviceName);
         return it == modes.end() ? std::nullopt : std::optional<DisplayMode>(it->second);
     }
+    std::vector<DisplayMonitor> monitors() override { return monitorList; }
 
     // By index; an empty entry is a device that cannot be read.
     std::vector<std::optional<DisplayDevice>> devices;
     // Current modes by device name; a device missing here reports none.
     std::map<std::string, DisplayMode> modes;
+    // The desktop's monitors, each named after the device that shows it.
+    std::vector<DisplayMonitor> monitorList;
     std::vector<int> asked;  // every index asked for, in order
 };
 

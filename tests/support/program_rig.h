@@ -27,17 +27,20 @@ inline constexpr const char* kSetPath = "C:\\Prog\\Veltrum.set";
 inline constexpr const char* kCfgPath = "C:\\Prog\\Veltrum.cfg";
 inline constexpr const char* kAgPath = "C:\\Prog\\Veltrumag.cfg";
 
-// The monitors as the screens and the display devices report them; device i is monitor i + 1.
+// The monitors as the screens and the display devices report them; device i is monitor i + 1 and
+// shows head i.
 inline void placeMonitors(FakeDesktop& desk, const std::vector<Rect>& heads) {
     desk.setMonitors(heads);
     desk.displays.devices.clear();
     desk.displays.modes.clear();
+    desk.displays.monitorList.clear();
     for (std::size_t i = 0; i < heads.size(); ++i) {
         const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
         desk.displays.devices.push_back(DisplayDevice{name, "Adapter", true});
         const Rect& r = heads[i];
         desk.displays.modes[name] =
             DisplayMode{r.right - r.left, r.bottom - r.top, 32, r.left, r.top};
+        desk.displays.monitorList.push_back({name, r});
     }
 }
 

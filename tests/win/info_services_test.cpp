@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/win32/text.h"
 #include "platform/win32/win32_display_devices.h"
@@ -56,6 +58,31 @@ TEST(DisplayDevices, NoSuchDeviceOrModeGivesNothing) {
     EXPECT_FALSE(displays.device(1000).has_value());
     EXPECT_FALSE(displays.device(-1).has_value());
     EXPECT_FALSE(displays.currentMode("\\\\.\\NODISPLAY9").has_value());
+}
+
+TEST(DisplayDevices, EachMonitorIsNamedAfterAnAttachedDeviceAndTheyCoverTheVirtualScreen) {
+    win32::Win32DisplayDevices displays;
+    const std::vector<DisplayMonitor> monitors = displays.monitors();
+    ASSERT_EQ(static_cast<int>(monitors.size()), GetSystemMetrics(SM_CMONITORS));
+    Rect all = monitors.front().bounds;
+    bool primarySeen = false;
+    for (const DisplayMonitor& m : monitors) {
+        SCOPED_TRACE(m.deviceName);
+        bool named = false;
+        for (int i = 0; const std::optional<DisplayDevice> d = displays.device(i); ++i) {
+            if (d->name == m.deviceName) named = d->attachedToDesktop;
+        }
+        EXPECT_TRUE(named) << "no attached display device of that name";
+        EXPECT_FALSE(isEmpty(m.bounds));
+        primarySeen |= m.bounds == Rect{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                        GetSystemMetrics(SM_CYSCREEN)};
+        all = {std::min(all.left, m.bounds.left), std::min(all.top, m.bounds.top),
+               std::max(all.right, m.bounds.right), std::max(all.bottom, m.bounds.bottom)};
+    }
+    EXPECT_TRUE(primarySeen) << "the primary monitor at the origin";
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    EXPECT_EQ(all, (Rect{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         y + GetSystemMetrics(SM_CYVIRTUALSCREEN)}));
 }
 
 // ---- Version blocks

@@ -15,6 +15,17 @@ std::string field(const wchar_t (&chars)[N]) {
     return toUtf8(std::wstring_view(chars, wcsnlen(chars, N)));
 }
 
+BOOL CALLBACK collectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& list = *reinterpret_cast<std::vector<DisplayMonitor>*>(data);
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        list.push_back({field(info.szDevice), Rect{r.left, r.top, r.right, r.bottom}});
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 std::optional<DisplayDevice> Win32DisplayDevices::device(int index) {
@@ -41,6 +52,12 @@ std::optional<DisplayMode> Win32DisplayDevices::currentMode(const std::string& d
                        static_cast<int>(mode.dmBitsPerPel),
                        placed ? static_cast<int>(mode.dmPosition.x) : 0,
                        placed ? static_cast<int>(mode.dmPosition.y) : 0};
+}
+
+std::vector<DisplayMonitor> Win32DisplayDevices::monitors() {
+    std::vector<DisplayMonitor> list;
+    EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&list));
+    return list;
 }
 
 }  // namespace veltrum::win32
