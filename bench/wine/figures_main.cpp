@@ -35,6 +35,12 @@ constexpr RECT kArea{100, 100, 900, 700};
 constexpr double kTicksPerSecond = 8.0;  // the 125 ms lock timer
 // What Wine's cursor channel writes for each ClipCursor call of a program.
 constexpr char kClipTrace[] = "Clipping to";
+// Three auto-lock rules, for programs that never run here.
+constexpr char kThreeRules[] =
+    "[Display]\r\nDisplayOptions=1\r\n[AutoLock]\r\nCount=3\r\n"
+    "Program1=C:\\Games\\First\\first.exe\r\nArea1=0\r\nWhen1=0\r\n"
+    "Program2=C:\\Games\\Second\\second.exe\r\nArea2=1\r\nWhen2=1\r\n"
+    "Program3=C:\\Games\\Third\\third.exe\r\nArea3=2\r\nWhen3=0\r\n";
 
 bool waitFor(const std::function<bool()>& condition, DWORD limitMs, DWORD stepMs = 20) {
     const ULONGLONG end = GetTickCount64() + limitMs;
@@ -190,8 +196,9 @@ bool clipIs(const RECT& r) {
 }
 
 // BareTimer: the naive lock's program with its ClipCursor left out, locked only: what a 125 ms
-// timer alone costs under Wine.
-enum class Kind { Veltrum, EmptyTray, NaiveLock, BareTimer };
+// timer alone costs under Wine. VeltrumRules: the program with three auto-lock rules for
+// programs that are not running.
+enum class Kind { Veltrum, EmptyTray, NaiveLock, BareTimer, VeltrumRules };
 
 struct Sample {
     double launchMs = 0, privateMb = 0, workingMb = 0;
@@ -207,9 +214,10 @@ public:
         const std::wstring name = source.substr(source.find_last_of(L'\\') + 1);
         const std::wstring exe = folder + name;
         CopyFileW(source.c_str(), exe.c_str(), FALSE);
-        if (kind == Kind::Veltrum) {
+        if (kind == Kind::Veltrum || kind == Kind::VeltrumRules) {
             // No notice at start-up, the user-defined area selected.
-            writeFile(folder + L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
+            writeFile(folder + L"Veltrum.set",
+                      kind == Kind::Veltrum ? "[Display]\r\nDisplayOptions=1\r\n" : kThreeRules);
             writeFile(folder + L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
             writeFile(folder + L"Veltrum.cfg",
                       "[Xy]\r\nx1=100\r\ny1=100\r\nx2=900\r\ny2=700\r\n[Config]\r\nstart=0\r\n"
@@ -254,7 +262,7 @@ public:
     bool lockable() const { return kind_ != Kind::EmptyTray; }
     // As a user does it: the toggle shortcut of the program, a click on the naive lock's icon.
     void toggleLock() const {
-        if (kind_ == Kind::Veltrum) {
+        if (kind_ == Kind::Veltrum || kind_ == Kind::VeltrumRules) {
             chord({VK_CONTROL, VK_MENU, 'I'});
         } else {
             PostMessageW(tray(), kTrayCallback, 1, WM_LBUTTONUP);
@@ -368,11 +376,163 @@ Medians mediansOf(const std::vector<Sample>& samples) {
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
+// --- foreground changes between two windows of another program (this driver) ---
+
+// Each window passes its focus to its text box, as an editor does: Wine 8 tells another
+// program's window-event hook of the focus moving, not of the foreground.
+LRESULT CALLBACK switchedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETFOCUS) {
+        if (HWND box = GetWindow(hwnd, GW_CHILD)) SetFocus(box);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void pumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+class TwoWindows {
+public:
+    TwoWindows() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = switchedWindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VeltrumFiguresSwitched";
+        RegisterClassExW(&wc);
+        for (int i = 0; i < 2; ++i) {
+            w_[i] = CreateWindowExW(0, wc.lpszClassName, i ? L"second" : L"first",
+                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200 + 500 * i, 200, 400, 300,
+                                    nullptr, nullptr, wc.hInstance, nullptr);
+            CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24,
+                            w_[i], nullptr, wc.hInstance, nullptr);
+        }
+    }
+    ~TwoWindows() {
+        for (HWND w : w_) DestroyWindow(w);
+    }
+    TwoWindows(const TwoWindows&) = delete;
+    TwoWindows& operator=(const TwoWindows&) = delete;
+
+    // The other window to the front; true once it is there.
+    bool switchFront() {
+        front_ ^= 1;
+        // A message read first: Wine 8 tells a thread of hooks set since its last message only
+        // with its next one.
+        PostMessageW(w_[front_], WM_NULL, 0, 0);
+        pumpMessages();
+        SetForegroundWindow(w_[front_]);
+        return waitFor([&] {
+            pumpMessages();
+            return GetForegroundWindow() == w_[front_];
+        }, 2000, 5);
+    }
+
+private:
+    HWND w_[2] = {};
+    int front_ = 0;
+};
+
+struct RulesSample {
+    double idleCpu = 0, idleWakeUps = 0;          // over SECONDS with nothing changing
+    double changeCpuMs = 0, changeWakeUps = 0;    // for each foreground change, idle subtracted
+    bool ok = false;
+};
+
+// The program idle, then the foreground changing between the two windows twice a second, for
+// SECONDS each; without rules (Kind::Veltrum) only the changes are timed.
+RulesSample measureForegroundChanges(Kind kind, const std::wstring& exe, const std::wstring& folder,
+                                     const Measure& m, TwoWindows& windows) {
+    RulesSample s;
+    Sleep(2000);
+    if (!windows.switchFront()) return s;
+    Running p(kind, exe, folder);
+    if (!p.pid() || !waitFor([&] { return p.tray() != nullptr; }, 20000, 5)) return s;
+    Sleep(5000);
+    std::string tag;
+    for (wchar_t ch : folder) tag += static_cast<char>(ch);
+    const auto linuxPid = linuxPidWithTag(tag);
+    if (!linuxPid) return s;
+    Usage a, b;
+    if (kind == Kind::VeltrumRules) {
+        a = usageOf(*linuxPid);
+        Sleep(static_cast<DWORD>(m.seconds) * 1000);
+        b = usageOf(*linuxPid);
+        s.idleCpu = b.cpuSeconds - a.cpuSeconds;
+        s.idleWakeUps = double(b.wakeUps - a.wakeUps);
+    }
+    const int changes = 2 * m.seconds;
+    a = usageOf(*linuxPid);
+    for (int i = 0; i < changes; ++i) {
+        if (!windows.switchFront()) return s;
+        const ULONGLONG next = GetTickCount64() + 500;
+        while (GetTickCount64() < next) {
+            pumpMessages();
+            Sleep(20);
+        }
+    }
+    b = usageOf(*linuxPid);
+    // No rule matches either window: the cursor stays free.
+    if (!clipIs(RECT{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                     GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)})) {
+        std::fprintf(stdout, "figures: a foreground change locked the cursor\n");
+        return s;
+    }
+    const double idleShare = double(changes) * 0.5 / m.seconds;  // the same span idle
+    s.changeWakeUps = (double(b.wakeUps - a.wakeUps) - s.idleWakeUps * idleShare) / changes;
+    s.changeCpuMs = 1000.0 * (b.cpuSeconds - a.cpuSeconds - s.idleCpu * idleShare) / changes;
+    s.ok = true;
+    return s;
+}
+
+// Rounds of the program with three rules and without, their rows and medians.
+void foregroundFigures(const std::wstring& here, const std::wstring& base, const Measure& m,
+                       int rounds) {
+    TwoWindows windows;
+    std::vector<RulesSample> withRules, without;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const Kind kind : {Kind::VeltrumRules, Kind::Veltrum}) {
+            const std::wstring folder =
+                base + L"rules-" + std::to_wstring(round) + (kind == Kind::Veltrum ? L"-none\\" : L"\\");
+            const RulesSample r =
+                measureForegroundChanges(kind, here + L"Veltrum.exe", folder, m, windows);
+            std::printf("round %d %-13s idle %.3f s CPU %4.0f wake-ups  each foreground change "
+                        "%.2f ms CPU %4.1f wake-ups%s\n",
+                        round, kind == Kind::Veltrum ? "no rules" : "three rules", r.idleCpu,
+                        r.idleWakeUps, r.changeCpuMs, r.changeWakeUps, r.ok ? "" : "  (failed)");
+            std::fflush(stdout);
+            (kind == Kind::Veltrum ? without : withRules).push_back(r);
+        }
+    }
+    auto med = [](const std::vector<RulesSample>& v, double RulesSample::*field) {
+        std::vector<double> x;
+        for (const RulesSample& r : v) {
+            if (r.ok) x.push_back(r.*field);
+        }
+        return median(x);
+    };
+    std::printf("\n| figure (medians of %d rounds, %d s each) | three rules, none running | no rules |\n"
+                "|---|---|---|\n",
+                rounds, m.seconds);
+    std::printf("| CPU over %d s idle, nothing in front changing | %.3f s | — |\n", m.seconds,
+                med(withRules, &RulesSample::idleCpu));
+    std::printf("| wake-ups over %d s idle | %.0f | — |\n", m.seconds,
+                med(withRules, &RulesSample::idleWakeUps));
+    std::printf("| wake-ups for each foreground change (%d changes) | %.1f | %.1f |\n",
+                2 * m.seconds, med(withRules, &RulesSample::changeWakeUps),
+                med(without, &RulesSample::changeWakeUps));
+    std::printf("| CPU for each foreground change | %.2f ms | %.2f ms |\n",
+                med(withRules, &RulesSample::changeCpuMs), med(without, &RulesSample::changeCpuMs));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: veltrum_wine_figures TRACE_FILE SECONDS ROUNDS\n");
+        std::fprintf(stderr, "usage: veltrum_wine_figures TRACE_FILE SECONDS ROUNDS [foreground]\n");
         return 2;
     }
     Measure m{argv[1], _wtoi(argv[2])};
@@ -393,6 +553,11 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring base = std::wstring(temp) + L"veltrum-figures-" +
                               std::to_wstring(GetCurrentProcessId()) + L"\\";
     CreateDirectoryW(base.c_str(), nullptr);
+    // "foreground": only the rows of the program with rules and the foreground changing.
+    if (argc > 4 && std::wstring(argv[4]) == L"foreground") {
+        foregroundFigures(here, base, m, rounds);
+        return 0;
+    }
     int run = 0;
     // One launch of each first, not counted: every later launch finds its files in the cache.
     for (Subject& s : subjects) {
@@ -449,5 +614,8 @@ int wmain(int argc, wchar_t** argv) {
                 "clip_calls_per_s=%.1f\n",
                 ratio(v.launchMs, e.launchMs), v.privateMb - e.privateMb,
                 ratio(v.lockedCpu, n.lockedCpu), v.lockedWakeUps / ticks, v.clips);
+    std::printf("\nThree auto-lock rules, none of their programs running; the foreground changing "
+                "between two windows of another program:\n\n");
+    foregroundFigures(here, base, m, rounds);
     return 0;
 }

@@ -89,8 +89,10 @@ void AutoLock::cameToFront(WindowHandle w) {
         engine_.endAutoLock();
         return;
     }
-    events_.follow(followed_ = w);
+    followed_ = w;
     engine_.startAutoLock({w, rule->area, rule->when, std::string(fileNameOf(path))});
+    // After the cursor is held: each of the window's hooks is a round trip to the system.
+    events_.follow(w);
 }
 
 void AutoLock::followedWindowChanged(WindowHandle w, WindowChange change) {

@@ -228,8 +228,8 @@ void LockEngine::toggle() {
         endAutoLock();
         return;
     }
-    switchLock();
-    if (cfg_.locked) confineAtOnce();
+    const std::string hint = switchLock();
+    if (cfg_.locked) confineThenShow(hint);
     followHoldKey();
 }
 
@@ -238,12 +238,12 @@ std::string LockEngine::unlockedText(int mode) const {
                                  : monitorSetHint(lockMonitors_, false);
 }
 
-void LockEngine::switchLock() {
+std::string LockEngine::switchLock() {
     const int mode = cfg_.selectedMode();
     if (mode < 0 && chosenMonitors_.empty()) {
         // Nothing to lock to: make sure the cursor is free; hint and timer stay as they are.
         release();
-        return;
+        return {};
     }
     if (cfg_.locked) {
         button_->hideButton();
@@ -252,17 +252,23 @@ void LockEngine::switchLock() {
         timerOff();
         screens_.releaseCursor();
         lockMonitors_.clear();
-    } else {
-        // Monitors chosen in the advanced options take the place of the mode.
-        lockMonitors_ = chosenMonitors_;
-        monitorAreaKnown_ = false;
-        host_->setHint(lockMonitors_.empty() ? std::string(lockedHint(mode))
-                                             : monitorSetHint(lockMonitors_, true));
-        cfg_.locked = true;
-        autoLock_.reset();  // the user's lock replaces an auto-lock
-        cornerScaleKnown_ = false;
-        timerOn();
+        return {};
     }
+    // Monitors chosen in the advanced options take the place of the mode.
+    lockMonitors_ = chosenMonitors_;
+    monitorAreaKnown_ = false;
+    cfg_.locked = true;
+    autoLock_.reset();  // the user's lock replaces an auto-lock
+    cornerScaleKnown_ = false;
+    timerOn();
+    return lockMonitors_.empty() ? std::string(lockedHint(mode))
+                                 : monitorSetHint(lockMonitors_, true);
+}
+
+void LockEngine::confineThenShow(const std::string& hint) {
+    confineAtOnce();
+    // A lock the confinement ended has told its own hint.
+    if (cfg_.locked) host_->setHint(hint);
 }
 
 void LockEngine::lock() {
@@ -278,9 +284,8 @@ void LockEngine::lock() {
         monitorAreaKnown_ = false;
     }
     // Already locked: the same hint again, and the running timer keeps its phase.
-    host_->setHint(lockMonitors_.empty() ? std::string(lockShortcutHint(mode))
-                                         : monitorSetHint(lockMonitors_, true));
-    startUserLock();
+    startUserLock(lockMonitors_.empty() ? std::string(lockShortcutHint(mode))
+                                        : monitorSetHint(lockMonitors_, true));
 }
 
 void LockEngine::unlock() {
@@ -320,17 +325,16 @@ std::string LockEngine::lockToMonitors(std::vector<int> numbers) {
     if (!area.ok()) return monitorSetMessage(area, numbers);
     lockMonitors_ = std::move(numbers);
     monitorAreaKnown_ = false;
-    host_->setHint(monitorSetHint(lockMonitors_, true));
-    startUserLock();
+    startUserLock(monitorSetHint(lockMonitors_, true));
     return {};
 }
 
-void LockEngine::startUserLock() {
+void LockEngine::startUserLock(const std::string& hint) {
     cfg_.locked = true;
     autoLock_.reset();  // the user's lock replaces an auto-lock
     cornerScaleKnown_ = false;
     timerOn();
-    confineAtOnce();
+    confineThenShow(hint);
     followHoldKey();
 }
 
@@ -342,6 +346,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     const Rect& a = cfg_.lockArea;
     const bool tooSmall = int64_t{a.right} < int64_t{a.left} + kSmallestArea ||
                           int64_t{a.bottom} < int64_t{a.top} + kSmallestArea;
+    std::string hint;  // of a lock the drawing starts
     if (tooSmall) {
         // Told while the mode selected before still holds the cursor, so that a lock that is on
         // leaves room to reach the message.
@@ -349,7 +354,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     } else {
         // The toggle names the mode the flags select now, a higher mode still set from before
         // included, and unlocks when a lock was on.
-        switchLock();
+        hint = switchLock();
         // The drawn area is what this lock holds, whatever monitors are chosen.
         lockMonitors_.clear();
     }
@@ -358,7 +363,7 @@ AreaLock LockEngine::lockToArea(const Rect& drawn) {
     cfg_.modeFlags = {};
     cfg_.modeFlags[kUserDefined] = true;
     // Confined to the area at once, now that it is the mode the tick holds.
-    if (!tooSmall && cfg_.locked) confineAtOnce();
+    if (!tooSmall && cfg_.locked) confineThenShow(hint);
     followHoldKey();
     options_->showConfiguration();
     return tooSmall ? AreaLock::TooSmall : AreaLock::Toggled;
@@ -473,20 +478,20 @@ void LockEngine::enforceAutoLock() {
         endAutoLock();
         return;
     }
-    if (!autoLockHolds_) {
-        if (t.when == AutoLockWhen::CursorOver) {
-            // Held only from inside: the clip then never moves the cursor.
-            const Point p = screens_.cursorPosAtMessage();
-            const Rect over = intersection(window, r);
-            if (p.x < over.left || p.x >= over.right || p.y < over.top || p.y >= over.bottom) {
-                return;
-            }
-        }
-        autoLockHolds_ = true;
+    const bool starts = !autoLockHolds_;
+    if (starts && t.when == AutoLockWhen::CursorOver) {
+        // Held only from inside: the clip then never moves the cursor.
+        const Point p = screens_.cursorPosAtMessage();
+        const Rect over = intersection(window, r);
+        if (p.x < over.left || p.x >= over.right || p.y < over.top || p.y >= over.bottom) return;
+    }
+    autoLockHolds_ = true;
+    holdCursor(r);
+    if (starts) {
+        // The cursor first: the hint is a round trip to the shell.
         host_->setHint(autoLockedHint(t.name));
         followHoldKey();
     }
-    holdCursor(r);
     if (hold_.cursorFree()) {
         if (button_->buttonVisible()) button_->hideButton();
         return;

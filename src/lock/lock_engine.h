@@ -241,8 +241,12 @@ public:
 private:
     // A completed drawing: pending until the next confirmation, and saved to [Xy].
     void keepDrawing(const Rect& drawn);
-    // Lock if unlocked, unlock if locked, without confining yet.
-    void switchLock();
+    // Lock if unlocked, unlock if locked, without confining yet. A lock it starts returns its
+    // hint, for the caller to show once the cursor is held; otherwise nothing.
+    std::string switchLock();
+    // Confines a lock just started at once, then shows its hint: the hint is a round trip to
+    // the shell, which the cursor does not wait for.
+    void confineThenShow(const std::string& hint);
     // The tick's confinement, run once when a lock starts, so the cursor is held without waiting
     // for the first tick.
     void confineAtOnce();
@@ -269,9 +273,9 @@ private:
     // The tray hint of a lock to the mode's rectangle or to monitors, as it ends.
     std::string unlockedText(int mode) const;
     bool confineToMonitors(Rect& r);
-    // A lock the user starts, its hint set: it replaces an auto-lock, holds the cursor at once
-    // and watches the hold key.
-    void startUserLock();
+    // A lock the user starts: it replaces an auto-lock, holds the cursor at once, then shows
+    // its hint, and watches the hold key.
+    void startUserLock(const std::string& hint);
     // A lock holds the cursor, or would but for the hold key: the user's, or an auto-lock's.
     bool holdingCursor() const { return cfg_.locked || autoLocked(); }
     // Watches the hold key exactly while a lock holds the cursor and a key is set.

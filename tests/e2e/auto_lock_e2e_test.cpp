@@ -218,15 +218,23 @@ TEST_F(HighDpiAutoLockE2E, TheClientAreaRuleHoldsTheClientAreaInPhysicalPixels) 
 }
 
 // Figures for the notes (make bench, not make test): how soon the clip follows what happens, with
-// three rules set. The clip is polled every 20 ms: each time is up to 20 ms late.
+// three rules set. The clip is polled every millisecond. Under WINEDEBUG=+timestamp,+pid,+debugstr
+// each timed step leaves a mark in Wine's trace, to set beside the program's own lines.
 class FiguresAutoLock : public AutoLockE2E {
 public:
-    // Milliseconds from now until the clip is `expected`, the messages pumped meanwhile; -1 when
-    // it never is.
+    // Milliseconds from t0 until the clip is `expected`, this thread's messages pumped meanwhile;
+    // -1 when it is not within 5 s.
     static double msUntilClip(const Rect& expected, LARGE_INTEGER t0) {
         LARGE_INTEGER freq, t1;
         QueryPerformanceFrequency(&freq);
-        if (!pumpFor([&] { return clipRect() == expected; })) return -1;
+        const ULONGLONG end = GetTickCount64() + 5000;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            if (clipRect() == expected) break;
+            if (GetTickCount64() >= end) return -1;
+            Sleep(1);
+        }
         QueryPerformanceCounter(&t1);
         return 1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
     }
@@ -248,6 +256,8 @@ TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
     for (int run = 0; run < 10; ++run) {
         PostMessageW(listed_, WM_NULL, 0, 0);  // read a message first, as bringToFront does
         pumpFor([] { return false; }, 0);
+        // A mark in Wine's trace (WINEDEBUG=+timestamp,+debugstr), beside the program's own.
+        OutputDebugStringA("figure: the listed program to the front\n");
         const LARGE_INTEGER t0 = now();
         SetForegroundWindow(listed_);
         std::vector<Rect> clips{clipRect()};
@@ -262,6 +272,14 @@ TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
                 std::printf("[ clip     ] %d,%d,%d,%d\n", c.left, c.top, c.right, c.bottom);
             }
         }
+        // Under Wine the tick follows a move (no location event): moved at a different point of
+        // the 125 ms tick each run, as a user would, not always just after the lock started.
+        const ULONGLONG moveAt = GetTickCount64() + static_cast<ULONGLONG>(run * 125 / 10);
+        while (GetTickCount64() < moveAt) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(1);
+        }
         const int x = 150 + 40 * (run % 2);
         const LARGE_INTEGER t1 = now();
         SetWindowPos(listed_, nullptr, x, 120, 420, 300, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -273,8 +291,30 @@ TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
     print("followed window moved -> clip", move);
 }
 
-// The toggle shortcut pressed while another window is in front and no rule is set.
+// The toggle shortcut (Ctrl+Alt+I, sent as one chord) pressed while another window is in front
+// and no rule is set.
+void pressToggle() {
+    INPUT in[6] = {};
+    const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
+    for (int i = 0; i < 6; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
+        in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
+        in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(6, in, sizeof(INPUT));
+}
+
+// Whether Ctrl+Alt+I is free: no copy of the program (an earlier one still ending) holds it.
+bool toggleCombinationFree() {
+    if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'I')) return false;
+    UnregisterHotKey(nullptr, 1);
+    return true;
+}
+
 TEST(FiguresShortcut, ToggleShortcutToTheClip) {
+    // The copy of the figures before has ended and let go of the combination.
+    ASSERT_TRUE(waitFor(toggleCombinationFree)) << "Ctrl+Alt+I is held by another program";
     ScratchFolder folder(L"toggle-figures");
     folder.write(L"Veltrum.set", "[Display]\r\nDisplayOptions=1\r\n");
     folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
@@ -287,21 +327,34 @@ TEST(FiguresShortcut, ToggleShortcutToTheClip) {
                         500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(front);
     ASSERT_TRUE(pumpFor([&] { return GetForegroundWindow() == front; }));
+    const Rect area{100, 100, 500, 400};
+    // Untimed, a lock and an unlock first. The program goes idle while it shows its tray icon
+    // (a round trip to the shell), before it registers its shortcuts: a press that early is
+    // lost, and pressed again.
+    int presses = 1;
+    pressToggle();
+    while (!pumpFor([&] { return clipRect() == area; }, 1000) && presses < 5) {
+        ++presses;
+        pressToggle();
+    }
+    ASSERT_EQ(clipRect(), area) << presses << " presses";
+    if (presses > 1) std::printf("[ note     ] %d presses before the first lock\n", presses);
+    pressToggle();
+    ASSERT_TRUE(pumpFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+
     std::vector<double> toggle;
     for (int run = 0; run < 10; ++run) {
-        INPUT in[6] = {};
-        const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
-        for (int i = 0; i < 6; ++i) {
-            in[i].type = INPUT_KEYBOARD;
-            in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
-            in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
-            in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
-        }
+        // At a person's pace: the program has finished with the press before.
+        ASSERT_TRUE(program.waitIdle());
+        pumpFor([] { return false; }, 200);
+        OutputDebugStringA("figure: the toggle shortcut pressed\n");
         const LARGE_INTEGER t0 = FiguresAutoLock::now();
-        SendInput(6, in, sizeof(INPUT));
-        toggle.push_back(FiguresAutoLock::msUntilClip(Rect{100, 100, 500, 400}, t0));
+        pressToggle();
+        toggle.push_back(FiguresAutoLock::msUntilClip(area, t0));
         ASSERT_GE(toggle.back(), 0) << "clip " << clipRect();
-        SendInput(6, in, sizeof(INPUT));
+        ASSERT_TRUE(program.waitIdle());
+        pumpFor([] { return false; }, 200);
+        pressToggle();
         ASSERT_TRUE(pumpFor([] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
     }
     DestroyWindow(front);

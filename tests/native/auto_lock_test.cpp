@@ -80,11 +80,14 @@ TEST(AutoLock, EachRuleStartsItsLockWhenTheProgramComesToTheFront) {
         EXPECT_TRUE(rig.free());
         EXPECT_FALSE(rig.tray.timerRunning) << "no listed program in front: no timer";
         EXPECT_TRUE(rig.desk.events.watching);
+        Rect clipAtHint{};
+        rig.tray.onHint = [&] { clipAtHint = rig.desk.clip(); };
 
         rig.desk.events.bringToFront(rig.game);
         EXPECT_EQ(rig.desk.clip(), c.clip) << "held at the event, before any tick";
         EXPECT_EQ(rig.desk.cursorPos(), c.cursorAfter);
         EXPECT_EQ(rig.tray.hint, "Game.exe [Auto-locked]");
+        EXPECT_EQ(clipAtHint, c.clip) << "the hint (a round trip to the shell) came before the clip";
         EXPECT_TRUE(rig.tray.timerRunning);
         EXPECT_FALSE(rig.engine.locked()) << "not the user's lock";
         rig.advance(3 * kLockTickMs);

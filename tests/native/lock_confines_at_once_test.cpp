@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "support/fake_lock_host.h"
 
@@ -86,6 +87,8 @@ TEST(LockConfinesAtOnce, EachWayOfStartingALockHoldsTheCursorBeforeAnyTick) {
         rig.desk.moveMouse({700, 500});
         if (c.before) c.before(rig);
         const size_t calls = rig.desk.clipCalls.size();
+        std::vector<Rect> clipAtHint;
+        rig.tray.onHint = [&] { clipAtHint.push_back(rig.desk.clip()); };
 
         c.start(rig);
 
@@ -94,6 +97,11 @@ TEST(LockConfinesAtOnce, EachWayOfStartingALockHoldsTheCursorBeforeAnyTick) {
         EXPECT_EQ(rig.engine.locked(), c.locked);
         EXPECT_EQ(rig.tray.timerRunning, c.locked) << "the tick goes on as the safety net";
         EXPECT_EQ(rig.button.visible, c.padlock);
+        if (c.locked) {
+            // The hint (a round trip to the shell) comes once the cursor is held.
+            ASSERT_FALSE(clipAtHint.empty());
+            EXPECT_EQ(clipAtHint.back(), c.clip) << "the hint came before the clip";
+        }
         if (c.padlock) {
             EXPECT_EQ(rig.button.pos, (Point{kDrawn.left - 1, kDrawn.top - 1}));
         }

@@ -17,6 +17,7 @@ public:
     void setHint(std::string_view text) override {
         hint.assign(text);
         hints.emplace_back(text);
+        if (onHint) onHint();
     }
     void startTimer() override;
     void stopTimer() override { timerRunning = false; }
@@ -37,6 +38,8 @@ public:
     int tooSmallMessages = 0;
     // What happens while the message is up (it runs a modal loop: ticks go on).
     std::function<void()> whileTooSmallShows;
+    // What the test looks at when a hint is set.
+    std::function<void()> onHint;
     // What a handler does when the engine dispatches pending messages.
     std::function<void()> onPendingMessages;
     const int64_t* clock = nullptr;
