@@ -75,8 +75,13 @@ void TfisHotKey::forgetHeldKey() {
 }
 
 void TfisHotKey::hotKeyPressed() {
-    // The same combination again before its key was let go: the key's repeat, not a press.
-    if (keyHeld_) return;
+    if (keyHeld_) {
+        // The same combination again before its key was let go: the key's repeat, not a press.
+        // Unless the key is up by now: a new press queued while the program was busy comes
+        // before the poll's timer message that would have seen the key up.
+        if (hotKeys_.keyDown(key_ & 0xFFu)) return;
+        forgetHeldKey();
+    }
     if (hotKeys_.keyDown(key_ & 0xFFu)) {
         keyHeld_ = true;
         keyUpPoll_.setEnabled(true);

@@ -307,10 +307,18 @@ TEST_F(HotKeyComponent, AHeldCombinationRaisesOnHotKeyOnceUntilItsKeyIsLetGo) {
     hotKeys.letGo(0x49);
     headless.backend.advance(TfisHotKey::kKeyUpPollMs);
 
+    // Let go and pressed again before the poll saw the key up (the program was busy): the
+    // second press counts, its key being up by the time it is handled.
+    ASSERT_TRUE(hotKeys.hold({3, 0x49}));
+    hotKeys.letGo(0x49);
+    hotKeys.press({3, 0x49});
+    EXPECT_EQ(raised, 4) << "a press the poll had not seen the key up before";
+    headless.backend.advance(TfisHotKey::kKeyUpPollMs);
+
     // A press whose key is up by the time it is handled: every next one is a press too.
     hotKeys.press({3, 0x49});
     hotKeys.press({3, 0x49});
-    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(raised, 6);
     EXPECT_EQ(timersRunning(), 0);
 
     // A new key forgets the held one.
@@ -318,7 +326,7 @@ TEST_F(HotKeyComponent, AHeldCombinationRaisesOnHotKeyOnceUntilItsKeyIsLetGo) {
     k.setKey(0xC04A);
     EXPECT_EQ(timersRunning(), 0);
     hotKeys.hold({3, 0x4A});
-    EXPECT_EQ(raised, 6);
+    EXPECT_EQ(raised, 8);
 }
 
 }  // namespace
