@@ -1,7 +1,7 @@
-// A short scripted tour of the program for people to look at: start, the tray menu, lock,
-// the options dialog, unlock, the advanced options with two auto-lock rules and every setting,
-// the monitor details, the about window, the maker's products, exit; a screenshot at each step
-// into the folder given.
+// A short scripted tour of the program for people to look at: start, the tray menu, lock (the
+// edge indicator framing the area), the options dialog, unlock, the advanced options with two
+// auto-lock rules and every setting, the monitor details, the about window, the maker's
+// products, exit; a screenshot at each step into the folder given.
 #include "win/loopback_http.h"  // winsock before windows.h
 
 #include <cstdio>
@@ -45,10 +45,12 @@ int wmain(int argc, wchar_t** argv) {
     folder.write(L"Veltrum.cfg",
                  "[Config]\r\nstart=0\r\n[Xy]\r\nx1=200\r\nx2=900\r\ny1=150\r\ny2=600\r\n");
     // A shortcut for select area and lock too, so that the menu shows both items' shortcuts.
-    // One auto-lock rule too, for Wine's notepad, so that the advanced options show a list.
+    // One auto-lock rule too, for Wine's notepad, so that the advanced options show a list. The
+    // edge indicator on: the first lock shows its frame around the area.
     folder.write(L"Veltrum.set",
                  "[Options]\r\nHotKey2=Ctrl+Alt+A\r\n[AutoLock]\r\nCount=1\r\n"
-                 "Program1=C:\\windows\\system32\\notepad.exe\r\nArea1=2\r\nWhen1=0\r\n");
+                 "Program1=C:\\windows\\system32\\notepad.exe\r\nArea1=2\r\nWhen1=0\r\n"
+                 "[Advanced]\r\nIndicator=1\r\n");
     // The maker's web site, on the loopback address: a copy of the program built for it
     // downloads three products at its start.
     veltrum::test::LoopbackHttp site(VELTRUM_TEST_SITE_PORT);
@@ -89,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     mouseMove({0, 0});  // held at the area's corner: the padlock shows
     waitFor([&] { return windowAt(program.pid(), {199, 149}) != nullptr; });
     Sleep(500);  // the padlock paints a moment after its window shows
-    shot(L"locked-padlock");
+    shot(L"locked-padlock-and-frame");
     program.pickMenuItem(menu::kLock);  // unlock
 
     program.clickTrayIcon();  // select area and lock: a frame being drawn

@@ -51,10 +51,10 @@ void tourAdvanced(RunningProgram& program, void (*shot)(const wchar_t*)) {
     Sleep(300);
     shot(L"advanced-two-rules");
 
-    // Every setting below the rules: the client area, the locked icon (on already), the edge
-    // indicator in green, Scroll Lock to hold, monitor 1.
+    // Every setting below the rules: the client area, the locked icon and the edge indicator (on
+    // already) with the indicator now green, Scroll Lock to hold, monitor 1.
     const wchar_t* const boxes[] = {L"Windows应用模式锁定到窗口的客户区（不含标题栏和边框）",
-                                    L"锁定时显示边框指示", L"显示器 1"};
+                                    L"显示器 1"};
     for (const wchar_t* caption : boxes) {
         if (HWND box = childWithText(window, caption)) SendMessageW(box, BM_CLICK, 0, 0);
     }
