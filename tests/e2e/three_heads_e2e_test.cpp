@@ -95,6 +95,14 @@ bool messageShownAndDismissed(DWORD pid, const std::wstring& text) {
     return waitFor([&] { return dialogBoxOf(pid) == nullptr; }) && says;
 }
 
+// The toggle shortcut holds the cursor in `held`, and pressed again frees it to the whole desktop.
+void expectToggleHoldsThenFrees(const Rect& held) {
+    LockedProgram::toggle();
+    EXPECT_TRUE(waitFor([&] { return clipRect() == held; })) << "clip " << clipRect();
+    LockedProgram::toggle();
+    EXPECT_TRUE(waitFor([&] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+}
+
 class ThreeHeadsE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,10 +115,7 @@ protected:
 TEST_F(ThreeHeadsE2E, MonitorThreeIsLockedTo) {
     LockedProgram p("Monitors=3\r\n");
     ASSERT_TRUE(p.ready());
-    LockedProgram::toggle();
-    EXPECT_TRUE(waitFor([&] { return clipRect() == kHead3; })) << "clip " << clipRect();
-    LockedProgram::toggle();
-    EXPECT_TRUE(waitFor([&] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+    expectToggleHoldsThenFrees(kHead3);
 }
 
 TEST_F(ThreeHeadsE2E, TheBoxesLockToTwoMonitorsTogetherAndRefuseASetThatIsNoRectangle) {
@@ -147,11 +152,7 @@ TEST_F(ThreeHeadsE2E, TheBoxesLockToTwoMonitorsTogetherAndRefuseASetThatIsNoRect
     postKey(window, VK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return !IsWindowVisible(window); }));
 
-    LockedProgram::toggle();
-    const Rect both{kHead2.left, kHead2.top, kHead3.right, kHead3.bottom};
-    EXPECT_TRUE(waitFor([&] { return clipRect() == both; })) << "clip " << clipRect();
-    LockedProgram::toggle();
-    EXPECT_TRUE(waitFor([&] { return clipRect() == virtualScreen(); })) << "clip " << clipRect();
+    expectToggleHoldsThenFrees({kHead2.left, kHead2.top, kHead3.right, kHead3.bottom});
 }
 
 TEST_F(ThreeHeadsE2E, LockMonitorThreeFromTheCommandLineAndAMonitorNotThereIsRefusedByTheRunningCopy) {
