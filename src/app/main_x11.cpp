@@ -13,6 +13,7 @@
 #include <string>
 
 #include "lock/lock_engine.h"
+#include "platform/absent_services.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_event_loop.h"
 #include "platform/x11/x11_files.h"
@@ -27,24 +28,32 @@
 namespace veltrum::x11 {
 namespace {
 
-// The tray form's part around the engine: the hint as a line of output, the tick on the loop.
-class Host : public LockHost {
+// The tray form's part around the engine: the hint as a line of output, the tick on the loop
+// while a lock is on.
+class Host : public LockHost, public LockStateListener {
 public:
     explicit Host(X11EventLoop& loop) : loop_(loop) {}
-    void setHint(std::string_view text) override {
-        if (text == hint_) return;
-        hint_ = text;
+    void lockStateChanged(const LockState& state) override {
+        if (state.on() != ticking_) {
+            ticking_ = state.on();
+            if (ticking_) {
+                loop_.startTicking(kLockTickMs);
+            } else {
+                loop_.stopTicking();
+            }
+        }
+        if (state.hint == hint_) return;
+        hint_ = state.hint;
         std::printf("veltrum: %s\n", hint_.c_str());
         std::fflush(stdout);
     }
-    void startTimer() override { loop_.startTicking(kLockTickMs); }
-    void stopTimer() override { loop_.stopTicking(); }
     void processPendingMessages() override { loop_.processPending(); }
     void tellAreaTooSmall() override { std::puts("veltrum: The selected area is too small."); }
 
 private:
     X11EventLoop& loop_;
     std::string hint_;
+    bool ticking_ = false;
 };
 
 bool waylandWithoutX11() {
@@ -89,8 +98,17 @@ int run() {
     X11KeyNames keyNames(x);
     X11Windows windows(x, screens);  // no window can be chosen yet: no picker
     Host host(loop);
-    LockEngine engine(screens, windows, files, folder);
+    // No hold-to-free key and no display devices on X11 yet.
+    AbsentKeyWatch keyWatch;
+    AbsentDisplays displays;
+    LockEngine engine({.screens = screens,
+                       .windows = windows,
+                       .files = files,
+                       .keyWatch = keyWatch,
+                       .displays = displays},
+                      folder);
     engine.attachHost(host);
+    engine.addListener(host);
     loop.onTick = [&] { engine.tick(); };
 
     // Shortcut 1 toggles, 3 locks, 4 unlocks; 2 (select area and lock) waits for the area

@@ -31,7 +31,9 @@ Program::Program(Desktop d, ui::Application& a, ProgramOptions o)
 
 Program::~Program() {
     app_.onSessionLock = nullptr;
-    if (StartForm) StartForm->onLockShown = nullptr;
+    // The displays of the lock go before the engine: nothing is told to them meanwhile.
+    if (engine && indicator) engine->removeListener(*indicator);
+    if (engine && StartForm) engine->removeListener(*StartForm);
     if (listening_) desktop_.instances.listen(nullptr);
     // Windows first, in reverse order of creation: they hold the engine.
     fEdgeFrame.reset();
@@ -62,10 +64,13 @@ bool Program::start(std::optional<Command> command) {
     // from the system: every write would fail).
     programDir_ = directoryOf(exePath_);
     settingsDir_ = files_.settle(programDir_);
-    engine = std::make_unique<LockEngine>(desktop_.screens, desktop_.windows, files_,
-                                          programDir_);
-    engine->attachKeyWatch(desktop_.keyWatch);
-    engine->attachDisplays(desktop_.displays);
+    engine = std::make_unique<LockEngine>(
+        LockServices{.screens = desktop_.screens,
+                     .windows = desktop_.windows,
+                     .files = files_,
+                     .keyWatch = desktop_.keyWatch,
+                     .displays = desktop_.displays},
+        programDir_);
     {
         // The advanced options: the hold-to-free key, and the monitors every lock holds the
         // cursor to. A set that no longer makes one rectangle (a monitor unplugged since) leaves
@@ -83,6 +88,7 @@ bool Program::start(std::optional<Command> command) {
         *engine, TrayContext{desktop_.shell, files_, desktop_.instances, exePath_,
                              programDir_, options_.website});
     engine->attachHost(*StartForm);
+    engine->addListener(*StartForm);
     // The lock steps aside while the user's session is locked.
     app_.onSessionLock = [this](bool locked) { engine->sessionLocked(locked); };
     app_.listenForSessionLock();
@@ -185,12 +191,12 @@ bool Program::start(std::optional<Command> command) {
     // How a lock is shown: the icon's padlock, and the edge indicator when it is turned on.
     fEdgeFrame = std::make_unique<TfEdgeFrame>();
     fEdgeFrame->create();
-    indicator = std::make_unique<LockIndicator>(*engine, desktop_.screens, desktop_.windows);
+    indicator = std::make_unique<LockIndicator>(desktop_.screens, desktop_.windows);
     indicator->attachView(*fEdgeFrame);
     const LockDisplaySettings shown = SetFile(files_, programDir_).lockDisplay();
-    StartForm->onLockShown = [this] { indicator->update(); };
     StartForm->setLockedIconShown(shown.lockedIcon);
     indicator->setOptions(shown.indicator, shown.indicatorColor);
+    engine->addListener(*indicator);
     // What "高级选项" changes applies at once, once the file holds it.
     fAdvanced->onLockedIcon = [this](bool on) { StartForm->setLockedIconShown(on); };
     fAdvanced->onIndicator = [this](bool on, uint32_t rgb) { indicator->setOptions(on, rgb); };
@@ -203,7 +209,6 @@ bool Program::start(std::optional<Command> command) {
 
     // The auto-lock rules start once every window exists: a listed program in front locks now.
     autoLock = std::make_unique<AutoLock>(*engine, desktop_.windowList, desktop_.windowEvents);
-    engine->attachWatcher(*autoLock);
     autoLock->start(SetFile(files_, programDir_).advanced());
     StartForm->cti.setIgnoreMouse(false);
 

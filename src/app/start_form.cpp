@@ -50,10 +50,7 @@ TStartForm::TStartForm(LockEngine& engine, TrayContext context)
     cti.menu = &popupA;
     cti.onClick = [this] { ctiClick(); };
     cti.setVisible(true);
-    Timer1.onTimer = [this] {
-        engine_.tick();
-        showLockState();
-    };
+    Timer1.onTimer = [this] { engine_.tick(); };
     onCreate = [this] { FormCreate(); };
 }
 
@@ -100,7 +97,7 @@ void TStartForm::FormClose() {
 void TStartForm::popupAPopup() {
     // The list arrives while the program runs: the item shows as soon as its file exists.
     OurApps1.visible = context_.files.exists(context_.programDir + kProductListFile);
-    LockKurzor.checked = engine_.locked() || engine_.autoLocked();
+    LockKurzor.checked = engine_.state().holds();
     // The global shortcuts' texts, for display: they act through the shortcuts dialog.
     LockKurzor.shortcutText = shortcutText ? shortcutText(1) : std::string();
     SelectareaLock1.shortcutText = shortcutText ? shortcutText(2) : std::string();
@@ -134,42 +131,21 @@ void TStartForm::VisittheVeltrumToolswebsite1Click() {
     context_.shell.openDocument(context_.website);
 }
 
-void TStartForm::setHint(std::string_view text) {
-    cti.setHint(std::string(text));
-    showLockStateSoon();
-}
-
-void TStartForm::startTimer() {
-    Timer1.setEnabled(true);
-    showLockStateSoon();
-}
-
-void TStartForm::stopTimer() {
-    Timer1.setEnabled(false);
-    showLockStateSoon();
+void TStartForm::lockStateChanged(const LockState& state) {
+    // The shell is told only of a change: each is a round trip to it.
+    if (cti.hint() != state.hint) cti.setHint(state.hint);
+    Timer1.setEnabled(state.on());
+    showIcon(state);
 }
 
 void TStartForm::setLockedIconShown(bool on) {
     lockedIconShown_ = on;
-    showLockState();
+    showIcon(engine_.state());
 }
 
-void TStartForm::showLockStateSoon() {
-    if (lockStatePosted_) return;
-    lockStatePosted_ = true;
-    ui::app().post([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.expired()) return;
-        lockStatePosted_ = false;
-        showLockState();
-    });
-}
-
-void TStartForm::showLockState() {
-    const int icon =
-        engine_.locked() && lockedIconShown_ ? kLockedIconResource : kAppIconResource;
-    // The shell is told only of a change: the tick runs eight times a second.
+void TStartForm::showIcon(const LockState& state) {
+    const int icon = state.holds() && lockedIconShown_ ? kLockedIconResource : kAppIconResource;
     if (cti.iconResource() != icon) cti.setIcon(icon);
-    if (onLockShown) onLockShown();
 }
 
 void TStartForm::processPendingMessages() { ui::app().processMessages(); }

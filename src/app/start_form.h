@@ -34,7 +34,7 @@ struct TrayContext {
     std::string website;     // the maker's web site
 };
 
-class TStartForm : public ui::Form, public LockHost {
+class TStartForm : public ui::Form, public LockHost, public LockStateListener {
 public:
     // The program attaches the form to the engine as its host: the form's icon shows the engine's
     // hints and its timer drives the engine's tick.
@@ -80,21 +80,17 @@ public:
     void Close1Click() { close(); }
     void DisplayClick();
 
-    // Runs after every tick and once after every change of the lock (the edge indicator
-    // follows). Wired by the program.
-    std::function<void()> onLockShown;
-    // [Advanced] LockedIcon: the icon shows the locked padlock while a lock is on.
+    // [Advanced] LockedIcon: the icon shows the locked padlock while a lock holds the cursor.
     void setLockedIconShown(bool on);
-    // The icon and whatever else shows the lock, brought up to date with the engine.
-    void showLockState();
     // Tells the user why a lock asked for from outside (a command) was refused: a message the
     // user dismisses.
     void tellLockRefused(std::string_view reason);
 
+    // LockStateListener: the icon's hint and padlock, and the tick's timer, which runs while a
+    // lock is on.
+    void lockStateChanged(const LockState& state) override;
+
     // LockHost
-    void setHint(std::string_view text) override;
-    void startTimer() override;
-    void stopTimer() override;
     void processPendingMessages() override;
     void tellAreaTooSmall() override;
 
@@ -106,12 +102,7 @@ private:
     int32_t displayOptions_ = 0;
     bool selectingArea_ = false;  // an area selection is open
     bool lockedIconShown_ = true;
-    bool lockStatePosted_ = false;
-    // Expires with the form: a posted update still waiting then does nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    // The engine tells a change by the hint and the timer, sometimes before its lock flag
-    // changes: the state is shown once the handler that changed it has returned.
-    void showLockStateSoon();
+    void showIcon(const LockState& state);
 };
 
 // The data of the Run value: the path, quoted when it holds a blank so that the system does not

@@ -28,7 +28,8 @@ AutoLock::AutoLock(LockEngine& engine, WindowList& programs, WindowEvents& event
     : engine_(engine), programs_(programs), events_(events) {}
 
 AutoLock::~AutoLock() {
-    engine_.detachWatcher();
+    engine_.attachForegroundCheck(nullptr);
+    engine_.removeListener(*this);
     events_.follow(0);
     events_.watchForeground(false);
     events_.listen(nullptr);
@@ -36,13 +37,15 @@ AutoLock::~AutoLock() {
 
 void AutoLock::start(const AdvancedSettings& settings) {
     events_.listen(this);
+    engine_.attachForegroundCheck(this);
+    engine_.addListener(*this);
     applyAdvancedSettings(settings);
 }
 
 void AutoLock::applyAdvancedSettings(const AdvancedSettings& settings) {
     rules_ = settings.rules;
     engine_.setClientArea(settings.clientArea);
-    lockStateChanged();
+    watch(engine_.state().on());
     // The window in front is judged again by the new rules.
     std::string path;
     if (engine_.autoLockOn() && !ruleFor(followed_, path)) {
@@ -53,22 +56,23 @@ void AutoLock::applyAdvancedSettings(const AdvancedSettings& settings) {
     checkForeground();
 }
 
-void AutoLock::lockStateChanged() {
+void AutoLock::lockStateChanged(const LockState& state) { watch(state.on()); }
+
+void AutoLock::watch(bool lockOn) {
     // Foreground changes matter while a rule may start a lock, and while a lock is on: it is
     // held again at each.
-    const bool watch = !rules_.empty() || engine_.locked() || engine_.autoLockOn();
-    if (watch != watching_) {
-        watching_ = watch;
-        events_.watchForeground(watch);
+    const bool on = !rules_.empty() || lockOn;
+    if (on != watching_) {
+        watching_ = on;
+        events_.watchForeground(on);
     }
 }
 
-void AutoLock::checkForeground() {
-    const WindowHandle w = events_.foregroundWindow();
-    if (w != front_) cameToFront(w);
-}
+void AutoLock::checkForeground() { seeInFront(events_.foregroundWindow()); }
 
-void AutoLock::foregroundChanged(WindowHandle w) {
+void AutoLock::foregroundChanged(WindowHandle w) { seeInFront(w); }
+
+void AutoLock::seeInFront(WindowHandle w) {
     if (w != front_) cameToFront(w);
 }
 
@@ -119,7 +123,7 @@ void AutoLock::followedWindowChanged(WindowHandle w, WindowChange change) {
     }
 }
 
-void AutoLock::desktopBack() { engine_.reapply(); }
+void AutoLock::desktopBack() { engine_.desktopChanged(); }
 
 const AutoLockRule* AutoLock::ruleFor(WindowHandle w, std::string& path) {
     // A cloaked window (on another virtual desktop, a suspended app's frame) is not seen by the

@@ -13,7 +13,7 @@
 
 namespace veltrum {
 
-class AutoLock final : public WindowEventSink, public LockWatcher {
+class AutoLock final : public WindowEventSink, public LockStateListener, public ForegroundCheck {
 public:
     AutoLock(LockEngine& engine, WindowList& programs, WindowEvents& events);
     ~AutoLock() override;
@@ -31,14 +31,21 @@ public:
     void followedWindowChanged(WindowHandle w, WindowChange change) override;
     void desktopBack() override;
 
-    // LockWatcher
-    void lockStateChanged() override;
+    // LockStateListener: foreground changes are heard while a rule may start a lock or a lock
+    // is on.
+    void lockStateChanged(const LockState& state) override;
+    // ForegroundCheck: the tick's look at the window in front, the same knowledge the events
+    // update, so neither drops a change the other saw.
     void checkForeground() override;
 
 private:
+    // The window in front as an event or the tick saw it: a window not seen in front last time
+    // is judged.
+    void seeInFront(WindowHandle w);
     // The window now in front, seen for the first time since another was: a listed program's
     // starts an auto-lock, another program's ends it.
     void cameToFront(WindowHandle w);
+    void watch(bool lockOn);
     // The rule for the window's program (a Store app's own, not its frame host), and the
     // program's path; nothing for an unlisted program or a cloaked window.
     const AutoLockRule* ruleFor(WindowHandle w, std::string& path);
@@ -47,7 +54,8 @@ private:
     WindowList& programs_;
     WindowEvents& events_;
     std::vector<AutoLockRule> rules_;
-    WindowHandle front_ = 0;     // the window last seen in front
+    // The window last seen in front, by an event or by the tick: the one knowledge of it.
+    WindowHandle front_ = 0;
     WindowHandle followed_ = 0;  // the auto-lock's window
     bool watching_ = false;
 };

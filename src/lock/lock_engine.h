@@ -1,58 +1,41 @@
-// The lock engine: confines the cursor to the rectangle of the selected lock mode, re-applies the
-// confinement on every tick of the tray form's timer, offers the unlock button at the rectangle's
-// top-left corner, and releases the cursor again.
+// The lock engine: who holds the cursor and the transitions between them. A lock starts through
+// one path and ends through one path; after every operation the engine publishes one LockState
+// (lock_state.h) to its listeners, the displays of the lock. Around it: the options' model
+// (lock_options.h), the area a lock holds (lock_area.h), holding the cursor with the hold key and
+// the padlock (cursor_hold.h) and the hint texts (lock_hints.h).
+//
+// The tick of the tray form's timer (eight times a second while a lock is on) finds the area
+// again and re-applies the confinement: the system drops it when another program releases it,
+// and a window followed moves.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lock/hold_key.h"
+#include "lock/cursor_hold.h"
+#include "lock/lock_area.h"
+#include "lock/lock_hints.h"
+#include "lock/lock_options.h"
+#include "lock/lock_state.h"
 #include "platform/desktop.h"
-#include "settings/settings_files.h"
+#include "platform/display_devices.h"
+#include "platform/keyboard.h"
 
 namespace veltrum {
 
-// Kind of lock area.
-enum LockMode : int32_t {
-    kUserDefined = 0,  // lockArea
-    kMonitor1 = 1,     // full bounds of the first monitor
-    kMonitor2 = 2,     // full bounds of the second monitor
-    kApplication = 3,  // visible frame of targetWindow
-};
-inline constexpr int kModeCount = 4;
 inline constexpr int kLockTickMs = 125;
-// The unlock button is offered while the cursor is within this many pixels of its corner.
-// At 100 %; it grows with the scale of the monitor the area's corner is on.
-inline constexpr int kUnlockButtonReach = 20;
-// The reach at a monitor's scale (dots per inch; 96 is 100 %).
-int unlockButtonReach(int dpi);
 
-// The tray form around the engine: its icon's hint, its timer and the message queue.
+// What the engine asks of the tray form around it. The hint and the timer follow the published
+// state.
 class LockHost {
 public:
     virtual ~LockHost() = default;
-    virtual void setHint(std::string_view text) = 0;
-    virtual void startTimer() = 0;  // kLockTickMs, calling tick()
-    virtual void stopTimer() = 0;
     // Dispatches pending window messages: other handlers may run, and may change the lock.
     virtual void processPendingMessages() = 0;
     // Tells the user that a drawn area is too small to lock to (a message the user dismisses).
     virtual void tellAreaTooSmall() = 0;
-};
-
-// The small padlock window that ends a lock.
-class UnlockButtonView {
-public:
-    virtual ~UnlockButtonView() = default;
-    // At the scale (dots per inch) of the monitor it shows on: its padlock grows with it.
-    virtual void moveButton(Point topLeft, int dpi) = 0;
-    virtual void showButtonOnTop() = 0;
-    virtual void hideButton() = 0;
-    virtual bool buttonVisible() const = 0;
 };
 
 // The options dialog, the view of the lock configuration.
@@ -66,15 +49,11 @@ public:
     virtual void showConfiguration() = 0;
 };
 
-// What hears of locks starting and ending, and checks on each tick what may have changed unseen:
-// the auto-lock rules.
-class LockWatcher {
+// The tick's safety net: where the system sent no event (the foreground changed unseen), the
+// auto-lock finds out now. Allocates nothing when nothing changed.
+class ForegroundCheck {
 public:
-    virtual ~LockWatcher() = default;
-    // A lock (the user's or an auto-lock) started or ended.
-    virtual void lockStateChanged() = 0;
-    // The tick's safety net: where the system sent no event (the foreground changed unseen), the
-    // watcher finds out now. Allocates nothing when nothing changed.
+    virtual ~ForegroundCheck() = default;
     virtual void checkForeground() = 0;
 };
 
@@ -86,43 +65,6 @@ struct AutoLockTarget {
     std::string name;  // the program's file name, for the tray hint
 };
 
-// The tray hint of an auto-lock that holds the cursor: "game.exe [Auto-locked]".
-std::string autoLockedHint(std::string_view fileName);
-
-// The program-wide lock configuration and lock state.
-struct LockConfiguration {
-    std::array<bool, kModeCount> modeFlags{};  // shown by the options dialog's mode boxes
-    int32_t currentMode = kMonitor1;           // the mode last confirmed
-    Rect lockArea;
-    // The start-up rectangle as the options dialog's hidden holders keep it: 16 bits each, in the
-    // file's order x1, x2, y1, y2.
-    std::array<int16_t, 4> startupXy{};
-    // The rectangle [Xy] holds: read at start-up, replaced by every drawing the engine saves.
-    Rect storedArea;
-    Rect drawnArea;
-    bool drawnAreaFresh = false;
-    WindowHandle targetWindow = 0;
-    std::string chosenApplication;  // the chosen application's executable, empty for none
-    bool unlockButtonOption = true;
-    bool enforceAllowed = true;
-    bool modeConfirmed = false;
-    bool locked = false;  // the check mark of the tray menu's lock item
-    Point unlockButtonPos;
-
-    // The start-up rectangle, each value sign-extended from its 16 bits.
-    Rect startupRect() const { return {startupXy[0], startupXy[2], startupXy[1], startupXy[3]}; }
-    // The mode the flags select: the highest set flag, or -1 when none is set.
-    int selectedMode() const;
-};
-
-// The hint texts of the tray icon.
-std::string_view lockedHint(int mode);     // "Monitor 1 [Locked]", written when a toggle locks
-std::string_view lockedHintOnRefresh(int mode);  // "Monitor 1 [locked]", written by refreshHint
-std::string_view unlockedHint(int mode);   // "Monitor 1 [Unlocked]"
-std::string_view lockShortcutHint(int mode);    // "Monitor 1 [ Lock ]", the lock shortcut's
-std::string_view unlockShortcutHint(int mode);  // "Monitor 1 [ Unlock ]", the unlock shortcut's
-inline constexpr std::string_view kNoSelectionHint = "No selection [Unlocked]";
-
 // What a drawn area came to when the user asked to lock to it.
 enum class AreaLock {
     Toggled,   // large enough: the lock was toggled with the area selected
@@ -131,29 +73,38 @@ enum class AreaLock {
 // An area narrower or lower than this many pixels is not locked to.
 inline constexpr int kSmallestArea = 10;
 
-// The lock rules, at the level of what the user does. Callers read the configuration through a
-// const view and change it only through these operations.
+// The desktop services the engine uses. A platform without a key watch or display devices
+// passes the absent ones of platform/absent_services.h.
+struct LockServices {
+    Screens& screens;
+    TopWindows& windows;
+    Files& files;
+    KeyWatch& keyWatch;
+    DisplayDevices& displays;
+};
+
+// The lock rules, at the level of what the user does. Callers read the configuration and the
+// state through const views and change them only through these operations.
 class LockEngine {
 public:
-    // The program directory holds Veltrum.cfg, with its trailing separator. The user-defined area
-    // starts as the whole primary screen.
-    LockEngine(Screens& screens, TopWindows& windows, Files& files, std::string programDir);
+    // The program directory holds Veltrum.cfg, with its trailing separator.
+    LockEngine(LockServices services, std::string programDir);
     LockEngine(const LockEngine&) = delete;
     LockEngine& operator=(const LockEngine&) = delete;
 
-    // The windows around the engine attach themselves as they are created; until then the engine
-    // talks to stand-ins that do nothing.
+    // The windows around the engine attach themselves as they are created.
     void attachHost(LockHost& host) { host_ = &host; }
-    void attachUnlockButton(UnlockButtonView& button) { button_ = &button; }
+    void attachUnlockButton(UnlockButtonView& button) { cursor_.attachButton(button); }
     void attachOptionsDialog(OptionsDialogView& options) { options_ = &options; }
-    void attachWatcher(LockWatcher& watcher) { watcher_ = &watcher; }
-    void detachWatcher() { watcher_ = nullptr; }
-    // The watch over the hold-to-free key, and the display devices that number the monitors.
-    void attachKeyWatch(KeyWatch& watch) { keyWatch_ = &watch; }
-    void attachDisplays(DisplayDevices& displays) { displays_ = &displays; }
+    void attachForegroundCheck(ForegroundCheck* check) { foreground_ = check; }
+    // Told of every change of the state from now on, in the order attached; told the state now.
+    void addListener(LockStateListener& listener);
+    void removeListener(LockStateListener& listener);
 
-    const LockConfiguration& config() const { return cfg_; }
-    bool locked() const { return cfg_.locked; }
+    const LockState& state() const { return state_; }
+    const LockConfiguration& config() const { return model_.config(); }
+    // The user's lock is on (the check mark of the tray menu's lock item, with auto-locks).
+    bool locked() const { return state_.holder == LockState::Holder::User; }
 
     // Start-up: reads the lock configuration from Veltrum.cfg, selects a mode and confirms it,
     // then finishes as a close of the options dialog does.
@@ -175,20 +126,21 @@ public:
     // its activation withdraws the confirmation, so a lock running meanwhile ends at its next tick.
     void suspendForOptions();
     void optionsActivated();
-    void selectMode(int mode);
-    void setUnlockButtonOption(bool on);
+    void selectMode(int mode) { model_.selectMode(mode); }
+    void setUnlockButtonOption(bool on) { model_.setUnlockButtonOption(on); }
     // A rectangle drawn from the options dialog: saved to [Xy] with the start mode; the next
     // confirmation in the user-defined mode takes it.
     void recordDrawing(const Rect& drawn);
     // The application window that the application mode locks to, and its executable.
-    void chooseWindow(WindowHandle window, std::string application);
+    void chooseWindow(WindowHandle window, std::string application) {
+        model_.chooseWindow(window, std::move(application));
+    }
     // OK: the selected flag becomes the current mode.
-    void confirmMode();
+    void confirmMode() { model_.confirmMode(); }
     // Every close of the options dialog: hint, enforcement allowed, the unlock option saved.
     void finishConfiguration();
-
     // The exit: [Config] start keeps the selected monitor mode, or else the user-defined one.
-    void saveStartMode();
+    void saveStartMode() { model_.saveStartMode(); }
 
     // The timer's tick: re-apply the confinement.
     void tick();
@@ -198,10 +150,12 @@ public:
     void sessionLocked(bool locked);
     // Sets the tray hint from the current mode and the lock flag.
     void refreshHint();
-
-    // A lock that is on holds the cursor again now, not at the next tick: the desktop came back,
-    // the session was unlocked, the foreground or the followed window changed.
+    // A lock that is on holds the cursor again now, not at the next tick: the session was
+    // unlocked, the foreground or the followed window changed.
     void reapply();
+    // The user's desktop came back or the displays changed: monitors are found again, and a lock
+    // that is on holds the cursor again now.
+    void desktopChanged();
     // The application mode locks to the window's client area instead of its visible frame.
     void setClientArea(bool on) { clientArea_ = on; }
 
@@ -214,17 +168,16 @@ public:
     void startAutoLock(AutoLockTarget target);
     void endAutoLock();
     // An auto-lock is on (holding the cursor, or waiting for it to come over the window).
-    bool autoLockOn() const { return autoLock_.has_value(); }
+    bool autoLockOn() const { return state_.holder == LockState::Holder::Auto; }
     // An auto-lock holds the cursor.
-    bool autoLocked() const { return autoLock_ && autoLockHolds_; }
+    bool autoLocked() const { return autoLockOn() && state_.holds(); }
 
     // The hold-to-free key (a virtual-key code, a mouse side button included; 0 for none): while
     // it is held during a lock the cursor is free; let go, the lock holds the cursor again as
-    // soon as it is inside the area. The key is watched only while a lock is on: the user's, or
-    // an auto-lock from the moment it holds the cursor until it ends.
+    // soon as it is inside the area. The key is watched only while a lock holds the cursor.
     void setHoldKey(unsigned virtualKey);
-    unsigned holdKey() const { return holdKey_; }
-    HoldToFree::State holdState() const { return hold_.state(); }
+    unsigned holdKey() const { return cursor_.key(); }
+    HoldToFree::State holdState() const { return cursor_.state(); }
 
     // Monitors numbered as the monitor details window numbers them (see monitor_set.h).
     // The monitors every lock of the tray, the shortcuts and the padlock holds the cursor to in
@@ -236,89 +189,51 @@ public:
     // with the message that says why, as chooseMonitors.
     std::string lockToMonitors(std::vector<int> numbers);
     // The monitors the lock on now holds the cursor to; none for the mode's rectangle.
-    const std::vector<int>& lockedMonitors() const { return lockMonitors_; }
+    const std::vector<int>& lockedMonitors() const { return state_.monitors; }
 
 private:
-    // A completed drawing: pending until the next confirmation, and saved to [Xy].
-    void keepDrawing(const Rect& drawn);
-    // Lock if unlocked, unlock if locked, without confining yet. A lock it starts returns its
-    // hint, for the caller to show once the cursor is held; otherwise nothing.
-    std::string switchLock();
-    // Confines a lock just started at once, then shows its hint: the hint is a round trip to
-    // the shell, which the cursor does not wait for.
-    void confineThenShow(const std::string& hint);
+    // Every operation ends here: the state, when it changed, goes to the listeners (a listener
+    // that changes the lock meanwhile has its change published after).
+    void publish();
+    // The one way a lock starts: the user's (to the mode, or to `monitors`) replacing an
+    // auto-lock, or an auto-lock. The cursor is held at once, then the hint shows.
+    void startUserLock(std::vector<int> monitors, std::string hint);
+    // The one way a lock ends: padlock hidden, cursor released, the hint (unless empty) set.
+    void endLock(std::string_view hint);
+    // The user's lock to the mode's rectangle ends because its window is gone.
+    void windowLost();
     // The tick's confinement, run once when a lock starts, so the cursor is held without waiting
     // for the first tick.
     void confineAtOnce();
-    // The confinement a tick applies while a lock is on, by the tick's rules; stops the timer
-    // when no lock is on.
+    // The confinement a tick applies while a lock is on.
     void enforce();
-    bool confineToMode(int mode, Rect& r);
-    void endLockFromTick(std::string_view hint);
-    void windowLost();
-    void offerUnlockButton(const Rect& r);
-    // The target window is minimised or off the screens: the cursor is free until it is back.
-    void awaitWindow();
-    // Confines the cursor to r, leaving a tighter clip of the program in front alone.
-    void holdCursor(const Rect& r);
-    // Ends a lock without touching hint or timer.
-    void release();
-    // The tick's timer, and the watcher told that a lock started or ended.
-    void timerOn();
-    void timerOff();
-    // The auto-lock's share of a tick: the target's area held, or the auto-lock ended.
+    void enforceUserLock();
     void enforceAutoLock();
-    Rect monitorOf(const Rect& window);
+    // The cursor is held in r now (unless the hold key frees it): the padlock is offered.
+    void holdIn(const Rect& r);
+    // The cursor is free for now, for `why`; the padlock is hidden.
+    void freeFor(LockState::Free why);
+    void holdKeyChanged(bool holdAgain);
+    std::string unlockedText() const;
 
-    // The tray hint of a lock to the mode's rectangle or to monitors, as it ends.
-    std::string unlockedText(int mode) const;
-    bool confineToMonitors(Rect& r);
-    // A lock the user starts: it replaces an auto-lock, holds the cursor at once, then shows
-    // its hint, and watches the hold key.
-    void startUserLock(const std::string& hint);
-    // A lock holds the cursor, or would but for the hold key: the user's, or an auto-lock's.
-    bool holdingCursor() const { return cfg_.locked || autoLocked(); }
-    // Watches the hold key exactly while a lock holds the cursor and a key is set.
-    void followHoldKey();
-    void holdKeyChanged(bool down);
-    void cursorMoved();
+    LockServices services_;
+    LockOptions model_;
+    LockArea area_;
+    CursorHold cursor_;
+    LockHost* host_ = nullptr;
+    OptionsDialogView* options_ = nullptr;
+    ForegroundCheck* foreground_ = nullptr;
+    std::vector<LockStateListener*> listeners_;
 
-    Screens& screens_;
-    TopWindows& windows_;
-    Files& files_;
-    LockHost* host_;
-    UnlockButtonView* button_;
-    OptionsDialogView* options_;
-    LockWatcher* watcher_ = nullptr;
-    KeyWatch* keyWatch_;
-    DisplayDevices* displays_;
-    std::string programDir_;
-    LockConfiguration cfg_;
+    LockState state_;
+    LockState published_;
+    bool publishing_ = false;
+    bool republish_ = false;
     bool inTick_ = false;
     bool sessionLocked_ = false;
-    bool awaitingWindow_ = false;  // the cursor was freed for a minimised target
-    // The scale at the area's corner, asked again when the corner moves or a lock starts.
-    bool cornerScaleKnown_ = false;
-    Point scaledCorner_;
-    int cornerDpi_ = 96;
     bool clientArea_ = false;
-    std::optional<AutoLockTarget> autoLock_;
-    bool autoLockHolds_ = false;  // the cursor came over the window, or the rule needs no wait
-
-
-    unsigned holdKey_ = 0;
-    bool watchingHoldKey_ = false;
-    HoldToFree hold_;
-    Rect heldArea_;  // the rectangle the lock wanted last: where the cursor must come back to
-
+    AutoLockWhen autoWhen_ = AutoLockWhen::CursorOver;
     std::vector<int> chosenMonitors_;
-    std::vector<int> lockMonitors_;
-    // The monitors' rectangle, found again when the layout (monitor count or virtual screen)
-    // changes, so that a tick asks the display devices nothing while the layout stays.
-    bool monitorAreaKnown_ = false;
-    Rect monitorArea_;
-    int layoutCount_ = 0;
-    Rect layoutScreen_;
 };
 
 }  // namespace veltrum

@@ -2,8 +2,8 @@
 
 namespace veltrum {
 
-LockIndicator::LockIndicator(const LockEngine& engine, Screens& screens, TopWindows& windows)
-    : engine_(engine), screens_(screens), windows_(windows) {}
+LockIndicator::LockIndicator(Screens& screens, TopWindows& windows)
+    : screens_(screens), windows_(windows) {}
 
 void LockIndicator::setOptions(bool on, uint32_t rgb) {
     on_ = on;
@@ -11,26 +11,9 @@ void LockIndicator::setOptions(bool on, uint32_t rgb) {
     update();
 }
 
-std::optional<Rect> LockIndicator::lockedRect() const {
-    if (!engine_.locked()) return std::nullopt;
-    const LockConfiguration& c = engine_.config();
-    switch (c.selectedMode()) {
-        case kUserDefined:
-            return c.lockArea;
-        case kMonitor1:
-            return screens_.monitorBounds(0);
-        case kMonitor2:
-            return screens_.monitorBounds(1);
-        case kApplication: {
-            const auto frame = windows_.windowFrame(c.targetWindow);
-            if (!frame || frame->minimized || !windows_.isWindowVisible(c.targetWindow)) {
-                return std::nullopt;
-            }
-            return frame->visible();
-        }
-        default:
-            return std::nullopt;
-    }
+void LockIndicator::lockStateChanged(const LockState& state) {
+    held_ = state.cursorHeld() ? state.held : std::nullopt;
+    update();
 }
 
 bool LockIndicator::coveredByFullScreen(const Rect& r) const {
@@ -43,12 +26,11 @@ bool LockIndicator::coveredByFullScreen(const Rect& r) const {
 
 void LockIndicator::update() {
     if (!view_) return;
-    const std::optional<Rect> r = on_ ? lockedRect() : std::nullopt;
-    if (!r || isEmpty(*r) || coveredByFullScreen(*r)) {
+    if (!on_ || !held_ || isEmpty(*held_) || coveredByFullScreen(*held_)) {
         hide();
         return;
     }
-    show(*r);
+    show(*held_);
 }
 
 void LockIndicator::show(const Rect& r) {

@@ -1,12 +1,13 @@
-// The edge indicator: a thin frame around the rectangle a lock holds the cursor in, following it,
-// hidden while a full-screen window covers a monitor the rectangle is on (a frame over a
-// full-screen game would cost it its fast way to the screen).
+// The edge indicator: a thin frame around the rectangle a lock holds the cursor in (the user's
+// lock or an auto-lock), exactly as the published lock state holds it, following it, hidden while
+// the cursor is free for now and while a full-screen window covers a monitor the rectangle is on
+// (a frame over a full-screen game would cost it its fast way to the screen).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "lock/lock_engine.h"
+#include "lock/lock_state.h"
 #include "platform/desktop.h"
 
 namespace veltrum {
@@ -20,32 +21,31 @@ public:
     virtual void hideFrame() = 0;
 };
 
-class LockIndicator {
+class LockIndicator final : public LockStateListener {
 public:
-    LockIndicator(const LockEngine& engine, Screens& screens, TopWindows& windows);
+    LockIndicator(Screens& screens, TopWindows& windows);
 
     void attachView(EdgeFrameView& view) { view_ = &view; }
     // [Advanced] Indicator and IndicatorColor.
     void setOptions(bool on, uint32_t rgb);
-    // After every tick and every change of the lock: shows, moves or hides the frame. A frame
-    // already where it should be is left alone.
-    void update();
 
-    // The rectangle the lock holds the cursor in now; nothing while no lock is on or its
-    // rectangle cannot be had (a monitor gone, the window minimised or lost).
-    std::optional<Rect> lockedRect() const;
+    // LockStateListener: shows, moves or hides the frame. A frame already where it should be is
+    // left alone; a full-screen window in front is looked for again at every tick.
+    void lockStateChanged(const LockState& state) override;
+    void lockTicked(const LockState& state) override { lockStateChanged(state); }
 
 private:
+    void update();
     bool coveredByFullScreen(const Rect& r) const;
     void show(const Rect& r);
     void hide();
 
-    const LockEngine& engine_;
     Screens& screens_;
     TopWindows& windows_;
     EdgeFrameView* view_ = nullptr;
     bool on_ = false;
     uint32_t rgb_ = 0xFF0000;
+    std::optional<Rect> held_;  // the rectangle the cursor is held in now
     std::optional<Rect> shown_;
     uint32_t shownRgb_ = 0;
 };

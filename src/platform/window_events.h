@@ -13,8 +13,9 @@ enum class WindowChange { Moved, Minimized, Restored, Hidden, Destroyed };
 class WindowEventSink {
 public:
     virtual ~WindowEventSink() = default;
-    // Another window is in front (not told twice for the same window in a row, unless the system
-    // uncloaked it meanwhile: a window the user could not see is now seen); 0 when none is.
+    // The window in front, at each event the system sends about the foreground (a focus change
+    // inside the same window, an uncloaked window in front): the same window may be told again,
+    // and the sink tells a change from what it last saw; 0 when none is in front.
     virtual void foregroundChanged(WindowHandle w) = 0;
     virtual void followedWindowChanged(WindowHandle w, WindowChange change) = 0;
     // The user's desktop is back: the input desktop switched back from the secure desktop (the

@@ -439,7 +439,7 @@ TEST_F(AdvancedSettingsRows, TheLockedIconAndTheIndicatorBoxesWriteTheFileAndSho
     EXPECT_FALSE(advanced().Indicator.checked()) << "off by default";
     pick(tray().LockKurzor);
     settle();
-    ASSERT_TRUE(config().locked);
+    ASSERT_TRUE(engine().locked());
     ASSERT_EQ(icon(), kLockedIconResource);
     ASSERT_FALSE(edge().visible());
 

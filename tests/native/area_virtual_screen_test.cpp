@@ -86,7 +86,7 @@ TEST_F(VirtualScreenArea, ADrawingOnAnyMonitorLocksToItsDesktopRectangle) {
         readout = rig.grab().label2.caption();
         EXPECT_EQ(readout, c.readout);
         EXPECT_EQ(rig.desk.captureOrigins.back(), (Point{c.window.left, c.window.top}));
-        EXPECT_TRUE(rig.config().locked);
+        EXPECT_TRUE(rig.engine().locked());
         EXPECT_EQ(rig.desk.clip(), c.locked);
     }
 }

@@ -38,7 +38,6 @@ struct AutoLockRig : LockRig {
         editor = desk.programs.addWindow({100, 100, 900, 700}, {.title = "x", .pid = kEditorPid});
         desk.events.bringToFront(editor);
         desk.moveMouse({500, 500});  // over the editor, far from the game
-        engine.attachWatcher(autoLock);
     }
     void startWith(AutoLockRule r, bool clientArea = false) {
         autoLock.start({{std::move(r)}, clientArea});

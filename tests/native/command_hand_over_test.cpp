@@ -28,9 +28,9 @@ TEST_F(CommandHandOver, AStartWithACommandCarriesItOutOnceStarted) {
     program = std::make_unique<Program>(desk.desktop(), headless.app, ProgramOptions{});
     ASSERT_TRUE(program->start(Command{CommandKind::Lock, kMonitor2}));
     // Carried out from the loop, once every window exists.
-    EXPECT_FALSE(config().locked);
+    EXPECT_FALSE(engine().locked());
     headless.backend.processMessages();
-    EXPECT_TRUE(config().locked);
+    EXPECT_TRUE(engine().locked());
     EXPECT_EQ(desk.clip(), kScreen2);
     EXPECT_EQ(tray().cti.hint(), "Monitor 2 [ Lock ]");
 }
@@ -66,7 +66,7 @@ TEST_F(CommandHandOver, TheRunningProgramTakesEachCommand) {
     };
     for (const auto& s : steps) {
         EXPECT_TRUE(handOver(s.command)) << s.command;
-        EXPECT_EQ(config().locked, s.locked) << s.command;
+        EXPECT_EQ(engine().locked(), s.locked) << s.command;
         EXPECT_EQ(desk.clip(), s.clip) << s.command;
         EXPECT_EQ(config().currentMode, s.mode) << s.command;
         // The lock holds on the timer's ticks.
@@ -82,7 +82,7 @@ TEST_F(CommandHandOver, TextThatIsNoCommandIsRefusedAndChangesNothing) {
     ASSERT_TRUE(handOver("/lock monitor1"));
     for (const char* text : {"", "/lock monitor:x", "/?", "/lock area now", "lock"}) {
         EXPECT_FALSE(handOver(text)) << text;
-        EXPECT_TRUE(config().locked) << text;
+        EXPECT_TRUE(engine().locked()) << text;
         EXPECT_EQ(desk.clip(), kScreen1) << text;
         EXPECT_EQ(config().currentMode, kMonitor1) << text;
     }
@@ -132,7 +132,7 @@ TEST_F(CommandHandOver, SelectAreaOpensTheAreaSelection) {
     });
     ASSERT_TRUE(handOver("/selectarea"));
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(config().locked);  // cancelled: nothing changed
+    EXPECT_FALSE(engine().locked());  // cancelled: nothing changed
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(LockShown, LockedIconOffKeepsTheUsualIcon) {
     startWith("LockedIcon=0\r\n");
     pick(tray().LockKurzor);
     settle();
-    ASSERT_TRUE(config().locked);
+    ASSERT_TRUE(engine().locked());
     EXPECT_EQ(icon(), kAppIconResource);
     // Turned on while locked: shown at once.
     tray().setLockedIconShown(true);
@@ -144,6 +144,87 @@ TEST_F(LockShown, TheIndicatorFollowsTheWindowAndHidesWhileAFullScreenWindowCove
     desk.setWindowState(game, ShowState::Minimized);
     tick();
     EXPECT_FALSE(edge().visible());
+}
+
+// Whatever holds the cursor, the red padlock and the frame show it, around exactly the rectangle
+// the cursor is held in: chosen monitors rather than the options' mode, the client area rather
+// than the window, an auto-lock as well as the user's lock.
+TEST(LockShownAround, EveryLockThatHoldsTheCursorIsShownAroundTheRectangleHeld) {
+    static constexpr Rect kScreen3{3200, 0, 4480, 1024};
+    static constexpr Rect kOuter{100, 100, 900, 700}, kClient{108, 131, 892, 692};
+    static constexpr uint32_t kGamePid = 77;
+    using Step = std::function<void(ProgramRig&)>;
+    const struct {
+        const char* what;
+        std::string settings;  // Veltrum.set
+        Step lock;
+        Rect held;
+    } cases[] = {
+        {"a monitor asked for by number", "[Advanced]\r\nIndicator=1\r\n",
+         [](ProgramRig& t) { t.desk.commandListener("/lock monitor:3"); }, kScreen3},
+        {"the monitors chosen in the advanced options, not the mode's",
+         "[Advanced]\r\nIndicator=1\r\nMonitors=2,3\r\n",
+         [](ProgramRig& t) { t.pick(t.tray().LockKurzor); }, Rect{1920, 0, 4480, 1024}},
+        {"the client area of the chosen window",
+         "[Advanced]\r\nIndicator=1\r\nClientArea=1\r\n",
+         [](ProgramRig& t) {
+             const WindowHandle w = t.desk.createWindow(kOuter);
+             t.desk.setClientArea(w, kClient);
+             t.program->engine->selectMode(kApplication);
+             t.program->engine->chooseWindow(w, "C:\\Games\\game.exe");
+             t.program->engine->confirmMode();
+             t.pick(t.tray().LockKurzor);
+         },
+         kClient},
+        {"an auto-lock on a listed program in front",
+         "[AutoLock]\r\nCount=1\r\nProgram1=C:\\Games\\game.exe\r\nArea1=0\r\nWhen1=0\r\n"
+         "[Advanced]\r\nIndicator=1\r\n",
+         [](ProgramRig& t) {
+             const WindowHandle w =
+                 t.desk.programs.addWindow(kOuter, {.title = "Game", .pid = kGamePid});
+             t.desk.events.bringToFront(w);
+         },
+         kOuter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRig t;
+        placeMonitors(t.desk, {kScreen1, kScreen2, kScreen3});
+        t.desk.programs.processPaths[kGamePid] = "C:\\Games\\game.exe";
+        t.desk.moveMouse({500, 500});
+        t.desk.files.files[kSetPath] = c.settings;
+        t.start();
+        TfEdgeFrame& edge = *t.program->fEdgeFrame;
+        ASSERT_FALSE(edge.visible());
+        c.lock(t);
+        t.headless.backend.processMessages();
+        EXPECT_EQ(t.desk.clip(), c.held);
+        EXPECT_EQ(t.tray().cti.iconResource(), kLockedIconResource);
+        t.tray().popupAPopup();
+        EXPECT_TRUE(t.tray().LockKurzor.checked);
+        ASSERT_TRUE(edge.visible());
+        EXPECT_EQ(edge.bounds(), c.held);
+        // A tick changes nothing of it.
+        t.tick();
+        EXPECT_EQ(edge.bounds(), c.held);
+        EXPECT_EQ(t.tray().cti.iconResource(), kLockedIconResource);
+    }
+}
+
+// While the cursor is free for now the frame goes, and comes back when it is held again.
+TEST_F(LockShown, TheFrameHidesWhileTheHoldKeyFreesTheCursor) {
+    startWith("Indicator=1\r\nHoldKey=F13\r\n");
+    pick(tray().LockKurzor);
+    settle();
+    ASSERT_TRUE(edge().visible());
+    desk.keyWatch.press(0x7C);  // F13
+    settle();
+    EXPECT_FALSE(edge().visible());
+    EXPECT_EQ(icon(), kLockedIconResource) << "the lock is still on";
+    desk.keyWatch.letGo(0x7C);
+    settle();
+    EXPECT_TRUE(edge().visible());
+    EXPECT_EQ(edgeBounds(), kScreen1);
 }
 
 TEST_F(LockShown, AFrameInTheSeeThroughColourTakesAnotherKey) {

@@ -385,7 +385,7 @@ TEST_F(Picker, ApplicationLockFollowsTheWindowAndEndsWhenItGoes) {
 
         ending.loseIt(rig.desk, w);
         rig.tick();
-        EXPECT_FALSE(rig.config().locked);
+        EXPECT_FALSE(rig.engine().locked());
         EXPECT_FALSE(rig.desk.cursorConfined());
         EXPECT_EQ(rig.tray().cti.hint(), kNoSelectionHint);
         EXPECT_EQ(rig.fmain().Label1.caption(), "");
@@ -406,7 +406,7 @@ TEST_F(Picker, AMinimisedTargetFreesTheCursorUntilItIsRestored) {
     // Minimised windows sit far off the screens: the lock waits with the cursor free.
     desk.minimizeWindow(w);
     tick();
-    EXPECT_TRUE(config().locked);
+    EXPECT_TRUE(engine().locked());
     EXPECT_FALSE(desk.cursorConfined());
     EXPECT_EQ(tray().cti.hint(), "Windows application [Locked]");
     desk.restoreWindow(w);

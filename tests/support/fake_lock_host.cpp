@@ -4,6 +4,19 @@
 
 namespace veltrum::test {
 
+void FakeTray::lockStateChanged(const LockState& state) {
+    ++changes;
+    if (state.on()) {
+        startTimer();
+    } else {
+        stopTimer();
+    }
+    if (state.hint == hint) return;
+    hint = state.hint;
+    hints.push_back(hint);
+    if (onHint) onHint();
+}
+
 void FakeTray::startTimer() {
     // Enabling a running timer leaves its phase alone.
     if (timerRunning) return;
@@ -11,13 +24,18 @@ void FakeTray::startTimer() {
     timerStartedAt = clock ? *clock : 0;
 }
 
-LockRig::LockRig() : engine(desk, desk, desk.files, kProgramDir) {
+LockRig::LockRig()
+    : engine({.screens = desk,
+              .windows = desk,
+              .files = desk.files,
+              .keyWatch = desk.keyWatch,
+              .displays = desk.displays},
+             kProgramDir) {
     tray.clock = &now;
     engine.attachHost(tray);
+    engine.addListener(tray);
     engine.attachUnlockButton(button);
     engine.attachOptionsDialog(options);
-    engine.attachKeyWatch(desk.keyWatch);
-    engine.attachDisplays(desk.displays);
 }
 
 void LockRig::advance(int64_t ms) {

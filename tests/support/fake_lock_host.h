@@ -12,15 +12,12 @@
 
 namespace veltrum::test {
 
-class FakeTray : public LockHost {
+// The tray form as the engine sees it: the hint and the timer follow the published state.
+class FakeTray : public LockHost, public LockStateListener {
 public:
-    void setHint(std::string_view text) override {
-        hint.assign(text);
-        hints.emplace_back(text);
-        if (onHint) onHint();
-    }
-    void startTimer() override;
-    void stopTimer() override { timerRunning = false; }
+    void lockStateChanged(const LockState& state) override;
+    void startTimer();
+    void stopTimer() { timerRunning = false; }
     void processPendingMessages() override {
         ++messagePumps;
         if (onPendingMessages) onPendingMessages();
@@ -32,6 +29,7 @@ public:
 
     std::string hint;
     std::vector<std::string> hints;  // every hint set, in order
+    int changes = 0;                 // states published
     bool timerRunning = false;
     int64_t timerStartedAt = 0;
     int messagePumps = 0;

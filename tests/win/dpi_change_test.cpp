@@ -6,6 +6,8 @@
 // after windows.h
 #include <gtest/gtest.h>
 
+#include "platform/absent_services.h"
+
 #include <optional>
 
 #include "area/grab_form.h"
@@ -31,7 +33,14 @@ TEST(ScaleChange, ThePadlockStaysWhereItIs) {
     veltrum::win32::Win32Screens screens;
     veltrum::win32::Win32Windows windows;
     veltrum::test::MemoryFiles files;
-    LockEngine engine(screens, windows, files, "C:\\Prog\\");
+    AbsentKeyWatch keyWatch;
+    AbsentDisplays displays;
+    LockEngine engine({.screens = screens,
+                       .windows = windows,
+                       .files = files,
+                       .keyWatch = keyWatch,
+                       .displays = displays},
+                      "C:\\Prog\\");
     TfClose padlock(engine);
     padlock.create();
     padlock.moveButton({299, 199}, 96);

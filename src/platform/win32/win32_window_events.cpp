@@ -1,7 +1,9 @@
 // Window events. Windows sends EVENT_SYSTEM_FOREGROUND to an out-of-context hook; Wine 8 sends
 // none across processes, but sends EVENT_OBJECT_FOCUS when another process's window takes the
-// foreground: both are heard, and a change is told only when GetForegroundWindow() differs from
-// the window last told. The followed window's events are asked for its process only.
+// foreground: both are heard, and each tells the window GetForegroundWindow() gives. The sink
+// keeps what it last saw in front, one knowledge with its own checks: a filter here would drop
+// a program's return once the sink had seen another program in front without an event. The
+// followed window's events are asked for its process only.
 #include "platform/win32/win32_window_events.h"
 
 #include <windows.h>
@@ -71,7 +73,6 @@ void Win32WindowEvents::watchForeground(bool on) {
         unhook(uncloakHook_);
         return;
     }
-    lastForeground_ = GetForegroundWindow();
     if (!foregroundHook_) foregroundHook_ = hook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND);
     if (!focusHook_) focusHook_ = hook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
     if (!uncloakHook_) uncloakHook_ = hook(EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED);
@@ -106,19 +107,15 @@ void Win32WindowEvents::hookEvent(unsigned event, void* hwnd, long idObject, lon
         case EVENT_SYSTEM_FOREGROUND:
         case EVENT_OBJECT_FOCUS: {
             if (!foregroundHook_) return;
-            const HWND front = GetForegroundWindow();
-            if (front == lastForeground_) return;
-            lastForeground_ = front;
-            sink_->foregroundChanged(toHandle(front));
+            sink_->foregroundChanged(toHandle(GetForegroundWindow()));
             return;
         }
         case EVENT_OBJECT_UNCLOAKED: {
             // The window in front shown to the user again (a Store app's frame once its app is
-            // ready): told again, though it is the window last told.
+            // ready).
             if (!foregroundHook_ || idObject != OBJID_WINDOW || idChild != CHILDID_SELF) return;
             const HWND front = GetForegroundWindow();
             if (hwnd != front) return;
-            lastForeground_ = front;
             sink_->foregroundChanged(toHandle(front));
             return;
         }

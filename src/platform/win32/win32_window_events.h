@@ -32,7 +32,6 @@ private:
     void* uncloakHook_ = nullptr;
     void* followHooks_[3] = {};
     void* followed_ = nullptr;
-    void* lastForeground_ = nullptr;
     void* displayWindow_ = nullptr;
 };
 
