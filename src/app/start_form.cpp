@@ -1,7 +1,7 @@
 #include "app/start_form.h"
 
 #include "notices/unlock_hint.h"
-#include "platform/reentry.h"
+#include "util/reentry.h"
 #include "settings/settings_files.h"
 #include "ui/application.h"
 

@@ -5,7 +5,7 @@
 #include "shared/picker_glyphs.h"
 #include "picker/picker_snapshot.h"
 #include "shared/row_icon.h"
-#include "platform/reentry.h"
+#include "util/reentry.h"
 #include "shared/look.h"
 #include "ui/application.h"
 

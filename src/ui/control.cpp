@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/reentry.h"
+#include "util/reentry.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/form.h"

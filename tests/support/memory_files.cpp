@@ -1,6 +1,6 @@
 #include "support/memory_files.h"
 
-#include "platform/held_file.h"
+#include "util/held_file.h"
 
 namespace veltrum::test {
 

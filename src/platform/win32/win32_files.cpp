@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/held_file.h"
+#include "util/held_file.h"
 #include "platform/win32/text.h"
 
 namespace veltrum::win32 {

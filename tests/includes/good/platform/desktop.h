@@ -1,2 +1,3 @@
 #include <optional>
 #include "platform/geometry.h"
+#include "util/u.h"

@@ -1,0 +1,2 @@
+// A utility reaches into the desktop services.
+#include "platform/desktop.h"

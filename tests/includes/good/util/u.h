@@ -1,0 +1,3 @@
+// Plain C++ only, and other utilities.
+#include <functional>
+#include "util/v.h"
