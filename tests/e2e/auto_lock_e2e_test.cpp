@@ -173,6 +173,38 @@ TEST_F(AutoLockE2E, TheListedWindowInFrontHoldsTheCursorToItsFrameAndFollowsItsM
     EXPECT_TRUE(clipBecomes(Rect{260, 200, 760, 540})) << "clip " << clipRect();
 }
 
+// Wine 8 raises no foreground event when its minesweeper takes the front: the tick sees it and
+// ends the auto-lock. The listed program back in front is a change all the same, though it was
+// the last window an event told: the lock comes again, every time.
+TEST_F(AutoLockE2E, TheListedProgramBackAfterAProgramSeenOnlyByTheTickLocksAgain) {
+    startWith(0);
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring exe = std::wstring(system) + L"\\winemine.exe";
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION mine{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &mine));
+    HWND other = nullptr;
+    EXPECT_TRUE(pumpFor([&] { return (other = topWindowOf(mine.dwProcessId)) != nullptr; }));
+    if (other) {
+        SetWindowPos(other, nullptr, 700, 500, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(bringToFront(listed_));
+            EXPECT_TRUE(clipBecomes(frameOf(listed_))) << "clip " << clipRect();
+            ASSERT_TRUE(bringToFront(other));
+            EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
+        }
+    }
+    TerminateProcess(mine.hProcess, 0);
+    WaitForSingleObject(mine.hProcess, 5000);
+    CloseHandle(mine.hProcess);
+    CloseHandle(mine.hThread);
+}
+
 TEST_F(AutoLockE2E, TheClientAreaRuleHoldsTheCursorToTheClientAreaExactly) {
     startWith(1);
     ASSERT_TRUE(bringToFront(listed_));

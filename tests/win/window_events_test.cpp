@@ -128,13 +128,14 @@ bool startNotepad(OtherProcess& p) {
     return pumpUntil([&] { return (p.window = topWindowOf(p.pi.dwProcessId)) != nullptr; });
 }
 
-// Other processes' windows taking the foreground in turn: each change is told once, with the
-// window in front (Wine 8 sends the focus event of the window's text box). Each notepad has been
-// in front once before: at its first activation its focus is already in its text box and Wine 8
-// sends no event at all (Windows sends the foreground event). The program's own
-// windows are not another program: they are not heard, so the window in front before them and
-// after them is not told again.
-TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsToldOnce) {
+// Other processes' windows taking the foreground in turn: each change is told, with the window in
+// front (Wine 8 sends the focus event of the window's text box; a focus change inside a window
+// may tell it again, the sink keeps what it last saw). Each notepad has been in front once
+// before: at its first activation its focus is already in its text box and Wine 8 sends no event
+// at all (Windows sends the foreground event). A window that comes back to the front is told
+// again though it was the last told: the sink may have seen another window in front meanwhile
+// without an event (the program's own windows here, which are not heard).
+TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsTold) {
     const HWND own = create(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
     SetForegroundWindow(own);
     OtherProcess a, b;
@@ -144,6 +145,14 @@ TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsToldOnce) {
         SetForegroundWindow(w);
         pumpUntil([&] { return GetForegroundWindow() == w; }, 1000);
         pumpUntil([] { return false; }, 150);  // the events of this change
+    };
+    // What the sink makes of what it hears: the changes, in order.
+    const auto changes = [](const std::vector<WindowHandle>& told) {
+        std::vector<WindowHandle> c;
+        for (WindowHandle w : told) {
+            if (c.empty() || c.back() != w) c.push_back(w);
+        }
+        return c;
     };
 
     bringToFront(a.window);
@@ -162,16 +171,20 @@ TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsToldOnce) {
             expected.push_back(toHandle(w));
         }
     }
-    EXPECT_EQ(heard.fronts, expected);
+    EXPECT_EQ(changes(heard.fronts), expected);
 
+    const size_t before = heard.fronts.size();
     bringToFront(own);
+    EXPECT_EQ(heard.fronts.size(), before) << "the program's own window is not heard";
     bringToFront(b.window);
-    EXPECT_EQ(heard.fronts, expected) << "the same window in front told twice in a row";
+    ASSERT_GT(heard.fronts.size(), before) << "b, back in front, is told again";
+    EXPECT_EQ(heard.fronts.back(), toHandle(b.window));
 
     // Not watching: nothing is told.
+    const size_t told = heard.fronts.size();
     events.watchForeground(false);
     bringToFront(a.window);
-    EXPECT_EQ(heard.fronts, expected);
+    EXPECT_EQ(heard.fronts.size(), told);
     events.listen(nullptr);
 }
 
