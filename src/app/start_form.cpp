@@ -65,10 +65,10 @@ void TStartForm::FormCreate() {
     // A second start from the same path brings this window's application to the front.
     context_.instances.publish(windowHandle());
     hide();
-    DisplayClick();
+    showStartHint();
 }
 
-void TStartForm::DisplayClick() {
+void TStartForm::showStartHint() {
     const bool ignoring = cti.ignoreMouse();
     cti.setIgnoreMouse(true);
     // The icon responds again however the hint ends, a refused write of its setting included,

@@ -78,7 +78,9 @@ public:
     void loadAtStartUpClick();
     void VisittheVeltrumToolswebsite1Click();
     void Close1Click() { close(); }
-    void DisplayClick();
+    // The hint on how to unlock, shown at start-up unless the user turned it off; the icon
+    // answers no click meanwhile.
+    void showStartHint();
 
     // [Advanced] LockedIcon: the icon shows the locked padlock while a lock holds the cursor.
     void setLockedIconShown(bool on);

@@ -61,7 +61,7 @@ Tfmain::Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps)
 
     onActivate = [this] { FormActivate(); };
     onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
-    Timer1.onTimer = [this] { Timer1Timer(); };
+    Timer1.onTimer = [this] { keepCursorFree(); };
     onCreate = [this] { FormCreate(); };
 }
 
@@ -157,7 +157,7 @@ void Tfmain::XiButton4Click() {
     close();
 }
 
-void Tfmain::Timer1Timer() {
+void Tfmain::keepCursorFree() {
     // Another program may confine the cursor while the dialog is open: the user must reach it.
     if (visible()) screens_.releaseCursor();
 }

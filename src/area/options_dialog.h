@@ -64,7 +64,8 @@ public:
     void XiButton6Click();
     // "选择应用": pick the application window, then show its executable and icon.
     void xselectClick();
-    void Timer1Timer();
+    // Another program may confine the cursor while the dialog is open: it is released.
+    void keepCursorFree();
 
     // The hidden holders of the start-up rectangle: x1, x2, y1, y2, 16 bits each.
     int16_t ud1() const { return engine_.config().startupXy[0]; }

@@ -140,8 +140,8 @@ void TfOurApps::FormCreate() { refresh(); }
 
 void TfOurApps::refresh() {
     // What an earlier run stored shows at once; the network is never waited for.
-    beriINI();
-    Nalozi();
+    readStoredList();
+    showProducts();
     ui::Application& app = ui::app();
     std::weak_ptr<TfOurApps*> self = self_;
     const int number = ++fetchNumber_;
@@ -161,16 +161,16 @@ void TfOurApps::fetchFinished(int number, const FetchResult& result) {
     if (!files_.writeAtomically(listPath(), result.body)) {
         throw SettingsWriteError(listPath());  // the error box; the stored list stays
     }
-    beriINI();
-    Nalozi();
+    readStoredList();
+    showProducts();
 }
 
-void TfOurApps::beriINI() {
+void TfOurApps::readStoredList() {
     // A missing file gives the defaults throughout: every slot hidden.
     products_ = readProductList(IniFile(files_, listPath()).load());
 }
 
-void TfOurApps::Nalozi() {
+void TfOurApps::showProducts() {
     for (int n = 1; n <= kProductSlots; ++n) {
         const ProductSlot& p = products_[static_cast<size_t>(n - 1)];
         Slot& s = slot(n);

@@ -55,9 +55,9 @@ public:
     void FormCreate();
     void Button1Click() { refresh(); }
     // Reads the product list file into memory.
-    void beriINI();
+    void readStoredList();
     // Fills the panels from memory: a slot shows exactly when its flag is 1.
-    void Nalozi();
+    void showProducts();
     // Opens the slot's link when it is a web address; anything else does nothing.
     void learnMore(int number);
     void XiButton9Click() { close(); }

@@ -60,9 +60,4 @@ private:
     bool watching_ = false;
 };
 
-// Two executable paths name the same file: compared without letter case, either separator.
-bool samePath(std::string_view a, std::string_view b);
-// The file name of a full path.
-std::string_view fileNameOf(std::string_view path);
-
 }  // namespace veltrum

@@ -32,7 +32,7 @@ WindowArea LockArea::window(WindowHandle w, AutoLockArea part) {
     const auto frame = windows_.windowFrame(w);
     if (!frame) return a;
     if (!windows_.isWindowVisible(w)) {
-        a.status = WindowArea::Status::Hidden;
+        a.seen = WindowArea::Seen::Hidden;
         return a;
     }
     a.window = frame->visible();
@@ -40,7 +40,7 @@ WindowArea LockArea::window(WindowHandle w, AutoLockArea part) {
     if (frame->minimized) {
         // Minimised, the window sits far off the screens (about -32000, -32000), where Windows
         // would pin the cursor in an empty clip at the nearest corner.
-        a.status = WindowArea::Status::Away;
+        a.seen = WindowArea::Seen::Away;
         return a;
     }
     if (part == AutoLockArea::ClientArea) {
@@ -48,8 +48,8 @@ WindowArea LockArea::window(WindowHandle w, AutoLockArea part) {
     } else if (part == AutoLockArea::Monitor) {
         a.rect = monitorOf(a.window);
     }
-    a.status = isEmpty(intersection(a.rect, screens_.virtualScreen())) ? WindowArea::Status::Away
-                                                                       : WindowArea::Status::Held;
+    a.seen = isEmpty(intersection(a.rect, screens_.virtualScreen())) ? WindowArea::Seen::Away
+                                                                       : WindowArea::Seen::Held;
     return a;
 }
 

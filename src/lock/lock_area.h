@@ -15,13 +15,13 @@ namespace veltrum {
 
 // A window's area, and what became of the window.
 struct WindowArea {
-    enum class Status {
+    enum class Seen {
         Held,    // `rect` is the part of the window held; `window` what the user sees of it
         Lost,    // no such window any more
         Hidden,  // not visible
         Away,    // minimised, or lying off the screens
     };
-    Status status = Status::Lost;
+    Seen seen = Seen::Lost;
     Rect rect;
     Rect window;
 };

@@ -112,7 +112,7 @@ void LockEngine::enforceUserLock() {
             const WindowArea a =
                 area_.window(w, clientArea_ ? AutoLockArea::ClientArea : AutoLockArea::Window);
             if (host_) host_->processPendingMessages();
-            if (a.status == WindowArea::Status::Lost || a.status == WindowArea::Status::Hidden) {
+            if (a.seen == WindowArea::Seen::Lost || a.seen == WindowArea::Seen::Hidden) {
                 windowLost();
                 return;
             }
@@ -123,7 +123,7 @@ void LockEngine::enforceUserLock() {
             }
             if (!config().enforceAllowed) return;
             state_.window = w;
-            if (a.status == WindowArea::Status::Away) {
+            if (a.seen == WindowArea::Seen::Away) {
                 // Windows would pin the cursor at a corner: the lock waits with the cursor free
                 // (released once: every ClipCursor sends the program in front a mouse move) and
                 // holds it again once the window is back.
@@ -141,7 +141,7 @@ void LockEngine::enforceUserLock() {
 
 void LockEngine::enforceAutoLock() {
     const WindowArea a = area_.window(state_.window, state_.area);
-    if (a.status != WindowArea::Status::Held) {
+    if (a.seen != WindowArea::Seen::Held) {
         // Minimised, hidden, closed or off the screens: the auto-lock ends.
         const bool held = state_.holds();
         endLock({});

@@ -58,8 +58,8 @@ private:
     bool registered_ = false;
     TShortCut key_ = 0;
     std::unique_ptr<HotKeyReceiver> receiver_;
-    // Set from a press until its key is seen up: a report meanwhile is the key's repeat (a
-    // system that ignores the no-repeat flag, as Wine does, reports every repeat). The timer
+    // Wine: Wine ignores the no-repeat flag and reports every repeat. Set from a press until its
+    // key is seen up: a report meanwhile is the key's repeat. The timer
     // runs only while a key is held.
     bool keyHeld_ = false;
     ui::Timer keyUpPoll_{kKeyUpPollMs, false};

@@ -99,7 +99,7 @@ WriteAttempt failed() {
 }
 
 WriteAttempt replaceOnce(const std::wstring& target, std::string_view bytes) {
-    // Windows refuses to replace a read-only file, but Wine's MoveFileExW replaces it anyway:
+    // Wine: Windows refuses to replace a read-only file, but Wine's MoveFileExW replaces it:
     // refuse here so the user's read-only settings stay untouched on both.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {

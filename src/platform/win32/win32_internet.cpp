@@ -72,7 +72,7 @@ bool keep(FetchState& s, HINTERNET handle, HINTERNET FetchState::* slot) {
 
 // Hands back to the system the committed pages of this thread's stack below the live frames:
 // nothing below them is read before it is written again, so their contents are of no use.
-// Wine writes zeros over the 960 KB under a new thread's first frame as the thread starts, which
+// Wine: Wine writes zeros over the 960 KB under a new thread's first frame as the thread starts, which
 // keeps them resident for the thread's life and after it ends, until another thread ends; on
 // Windows the committed part below the frames is a few pages, and usually nothing is handed back.
 void releaseUnusedStack() {

@@ -66,6 +66,8 @@ bool Win32KeyWatch::start(unsigned virtualKey, std::function<void(bool)> onKey) 
     key_ = virtualKey;
     onKey_ = std::move(onKey);
     down_ = false;
+    // Wine: a side button pressed by SendInput gives no raw input under Wine 8; a watched mouse
+    // button is also looked at every 25 ms.
     if (mouseButton(key_)) SetTimer(hwnd_, kPollTimer, kPollMs, nullptr);
     if (registerDevices()) return true;
     stop();

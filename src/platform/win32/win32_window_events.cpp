@@ -74,6 +74,8 @@ void Win32WindowEvents::watchForeground(bool on) {
         return;
     }
     if (!foregroundHook_) foregroundHook_ = hook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND);
+    // Wine: Wine 8 sends no EVENT_SYSTEM_FOREGROUND across processes; the focus event of the
+    // window taking the foreground stands in for it.
     if (!focusHook_) focusHook_ = hook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
     if (!uncloakHook_) uncloakHook_ = hook(EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED);
 }
