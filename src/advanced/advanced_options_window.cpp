@@ -1,4 +1,4 @@
-#include "advanced/advanced_form.h"
+#include "advanced/advanced_options_window.h"
 
 #include <algorithm>
 
@@ -32,6 +32,17 @@ constexpr int kMaxDeviceIndex = 64;  // the system's display devices, looked at 
 
 constexpr int kSwatchWidth = 22;
 constexpr int kSwatchHeight = 12;
+
+// The window as designed, and what stays below the content: "关闭" and its margins.
+constexpr int kWidth = 577;
+constexpr int kHeight = 629;
+constexpr int kContentTop = 43;
+constexpr int kContentHeight = 526;
+constexpr int kBelowContent = kHeight - kContentTop - kContentHeight;  // 60
+constexpr int kCloseFromBottom = 43;
+
+// A hold key as the file keeps it: "None" and nothing are the same.
+std::string holdKeyText(const std::string& text) { return text.empty() ? "None" : text; }
 
 }  // namespace
 
@@ -80,20 +91,30 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-TfAdvanced::TfAdvanced(AdvancedContext context)
-    : ui::Form("fAdvanced"), context_(std::move(context)) {
+AdvancedOptions readAdvancedOptions(const SetFile& set) {
+    AdvancedOptions o;
+    o.autoLock = set.advanced();
+    o.display = set.lockDisplay();
+    o.holdKey = set.holdKey();
+    o.monitors = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
+    return o;
+}
+
+AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedContext context)
+    : ui::Form("AdvancedOptionsWindow"), context_(std::move(context)) {
     setCaption("高级选项");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::ScreenCenter;
     setColor(palette::kCharcoal);
     setFont(whiteFont());
-    setClientSize({577, 629});
+    setClientSize({kWidth, kHeight});
     applyStyle();
 
     darkHeader(Header, 33, " 高级选项");
-    Content.setBounds(10, 43, 557, 526);
+    Content.setBounds(10, kContentTop, 557, kContentHeight);
     Content.setColor(palette::kDarkGrey);
 
+    // The rules.
     RulesLabel.setBounds(20, 14, 400, 16);
     RulesLabel.setFont(whiteFont(true));
     RulesLabel.setCaption("自动锁定：以下程序的窗口在前台时锁定光标");
@@ -109,19 +130,19 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
 
     AreaLabel.setBounds(20, 264, 90, 18);
     AreaLabel.setCaption("锁定到：");
-    ui::CheckBox* areaBoxes[] = {&AreaWindow, &AreaClient, &AreaMonitor};
+    ui::RadioButton* areaButtons[] = {&AreaWindow, &AreaClient, &AreaMonitor};
     for (int i = 0; i < 3; ++i) {
-        areaBoxes[i]->setBounds(110 + i * 100, 262, 95, 22);
-        areaBoxes[i]->setCaption(areaText(kAreas[i]));
-        areaBoxes[i]->onClick = [this, i] { setArea(kAreas[i]); };
+        areaButtons[i]->setBounds(110 + i * 100, 262, 95, 22);
+        areaButtons[i]->setCaption(areaText(kAreas[i]));
+        areaButtons[i]->onClick = [this, i] { setArea(kAreas[i]); };
     }
     WhenLabel.setBounds(20, 294, 90, 18);
     WhenLabel.setCaption("开始锁定：");
-    ui::CheckBox* whenBoxes[] = {&WhenInFront, &WhenCursorOver};
+    ui::RadioButton* whenButtons[] = {&WhenInFront, &WhenCursorOver};
     for (int i = 0; i < 2; ++i) {
-        whenBoxes[i]->setBounds(110 + i * 150, 292, 145, 22);
-        whenBoxes[i]->setCaption(whenText(kWhens[i]));
-        whenBoxes[i]->onClick = [this, i] { setWhen(kWhens[i]); };
+        whenButtons[i]->setBounds(110 + i * 150, 292, 145, 22);
+        whenButtons[i]->setCaption(whenText(kWhens[i]));
+        whenButtons[i]->onClick = [this, i] { setWhen(kWhens[i]); };
     }
 
     // The settings below the rules: each one a row of its own, in a panel that grows with them.
@@ -130,13 +151,22 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     Settings.setColor(palette::kDarkGrey);
     ClientArea.setBounds(0, 0, 517, 22);
     ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
-    ClientArea.onClick = [this] { ClientAreaClick(); };
+    ClientArea.onClick = [this] {
+        const bool on = ClientArea.checked();
+        change(AdvancedSetting::ClientArea, [on](AdvancedOptions& o) { o.autoLock.clientArea = on; });
+    };
     LockedIcon.setBounds(0, 26, 517, 22);
     LockedIcon.setCaption("锁定时显示托盘锁图标");
-    LockedIcon.onClick = [this] { LockedIconClick(); };
+    LockedIcon.onClick = [this] {
+        const bool on = LockedIcon.checked();
+        change(AdvancedSetting::LockedIcon, [on](AdvancedOptions& o) { o.display.lockedIcon = on; });
+    };
     Indicator.setBounds(0, 52, 170, 22);
     Indicator.setCaption("锁定时显示边框指示");
-    Indicator.onClick = [this] { IndicatorClick(); };
+    Indicator.onClick = [this] {
+        const bool on = Indicator.checked();
+        change(AdvancedSetting::Indicator, [on](AdvancedOptions& o) { o.display.indicator = on; });
+    };
     IndicatorColor.setBounds(176, 51, 70, 24);
     IndicatorColor.setCaption("颜色");
     IndicatorColor.onClick = [this] { popupBelow(IndicatorColorMenu, IndicatorColor); };
@@ -149,7 +179,7 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     IndicatorColorMenu.add("ColorOther", "其他颜色…", [this] { chooseIndicatorColor(); });
     IndicatorColorMenu.onPopup = [this] {
         for (auto& item : IndicatorColorMenu.items()) {
-            item->checked = item->name == "Color" + colorText(display_.indicatorColor);
+            item->checked = item->name == "Color" + colorText(options_.display.indicatorColor);
         }
     };
     HoldKeyLabel.setBounds(0, 82, 110, 18);
@@ -161,7 +191,7 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     }
     HoldKeyMenu.onPopup = [this] {
         for (auto& item : HoldKeyMenu.items()) {
-            item->checked = item->name == "HoldKey" + (holdKey_.empty() ? "None" : holdKey_);
+            item->checked = item->name == "HoldKey" + holdKeyText(options_.holdKey);
         }
     };
     MonitorsLabel.setBounds(0, kMonitorsTop + 2, 110, 18);
@@ -169,8 +199,9 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     MonitorsNote.setBounds(110, kMonitorsTop + 50, 407, 16);
     MonitorsNote.setFont({font().family, font().height, false, kNoteColor});
     MonitorsNote.setCaption("不选：按选项对话框中的锁定方式");
+    buildSettingRows();
 
-    CloseButton.setBounds(467, 586, 100, 30);
+    CloseButton.setBounds(467, kHeight - kCloseFromBottom, 100, 30);
     CloseButton.setCaption("关闭");
     CloseButton.isCancel = true;  // Esc closes
     CloseButton.onClick = [this] { close(); };
@@ -181,64 +212,122 @@ TfAdvanced::TfAdvanced(AdvancedContext context)
     onShow = [this] { reload(selectedProgram(), true); };
 }
 
-TfAdvanced::~TfAdvanced() {
+void AdvancedOptionsWindow::buildSettingRows() {
+    using O = const AdvancedOptions&;
+    settingRows_ = {
+        {AdvancedSetting::ClientArea,
+         [this](O o) { ClientArea.setChecked(o.autoLock.clientArea); },
+         [](O a, O b) { return a.autoLock.clientArea == b.autoLock.clientArea; },
+         [](SetFile& set, O o) { set.writeClientArea(o.autoLock.clientArea); },
+         {}},
+        {AdvancedSetting::LockedIcon,
+         [this](O o) { LockedIcon.setChecked(o.display.lockedIcon); },
+         [](O a, O b) { return a.display.lockedIcon == b.display.lockedIcon; },
+         [](SetFile& set, O o) { set.writeLockedIcon(o.display.lockedIcon); },
+         {}},
+        {AdvancedSetting::Indicator,
+         [this](O o) { Indicator.setChecked(o.display.indicator); },
+         [](O a, O b) { return a.display.indicator == b.display.indicator; },
+         [](SetFile& set, O o) { set.writeIndicator(o.display.indicator); },
+         {}},
+        {AdvancedSetting::IndicatorColor,
+         [this](O o) {
+             IndicatorColor.setGlyph(colorSwatch(o.display.indicatorColor));
+             IndicatorColor.setHint(colorText(o.display.indicatorColor));  // RRGGBB, as in the file
+         },
+         [](O a, O b) { return a.display.indicatorColor == b.display.indicatorColor; },
+         [](SetFile& set, O o) { set.writeIndicatorColor(o.display.indicatorColor); },
+         {}},
+        {AdvancedSetting::HoldKey,
+         [this](O o) { HoldKey.setCaption(holdKeyCaption(o.holdKey)); },
+         [](O a, O b) { return holdKeyText(a.holdKey) == holdKeyText(b.holdKey); },
+         [](SetFile& set, O o) { set.writeHoldKey(holdKeyText(o.holdKey)); },
+         {}},
+        // The lock takes the set first: a set it refuses is never written.
+        {AdvancedSetting::Monitors,
+         [this](O) { showMonitors(false); },
+         [](O a, O b) { return a.monitors == b.monitors; },
+         [](SetFile& set, O o) { set.writeLockMonitors(formatMonitorNumbers(o.monitors)); },
+         [this](O o) { return chooseMonitors ? chooseMonitors(o.monitors) : std::string(); }},
+    };
+}
+
+const AdvancedOptionsWindow::SettingRow& AdvancedOptionsWindow::rowOf(AdvancedSetting what) const {
+    for (const SettingRow& row : settingRows_) {
+        if (row.what == what) return row;
+    }
+    throw std::logic_error("no row for a setting");
+}
+
+AdvancedOptionsWindow::~AdvancedOptionsWindow() {
     while (!rows_.empty()) rows_.pop_back();  // the last row first
     while (!monitorBoxes_.empty()) monitorBoxes_.pop_back();
 }
 
-void TfAdvanced::open() {
+void AdvancedOptionsWindow::open() {
     // A window already showing comes to the front as it is.
+    if (!visible()) fitWorkArea();
     show();
 }
 
-std::string TfAdvanced::selectedProgram() const {
-    return selected_ >= 0 ? settings_.rules[selected_].program : std::string();
+void AdvancedOptionsWindow::fitWorkArea() {
+    const Rect work = ui::app().backend().screenWorkArea();
+    const Size frame{outerSize().width - width(), outerSize().height - height()};
+    const int tallest = work.height() - frame.height;
+    const int height = std::max(kContentTop + 80 + kBelowContent, std::min(kHeight, tallest));
+    if (height != this->height()) {
+        setClientSize({kWidth, height});
+        Content.setBounds(10, kContentTop, 557, height - kContentTop - kBelowContent);
+        CloseButton.setBounds(467, height - kCloseFromBottom, 100, 30);
+    }
+    // Placed before, on a larger work area (the scale or the screen changed since): moved
+    // back into this one.
+    const Size outer{width() + frame.width, height + frame.height};
+    const int x = std::max(work.left, std::min(left(), work.right - outer.width));
+    const int y = std::max(work.top, std::min(top(), work.bottom - outer.height));
+    if (x != left() || y != top()) setBounds({x, y, x + width(), y + height});
 }
 
-void TfAdvanced::reload(const std::string& program, bool fresh) {
-    settings_ = SetFile(context_.files, context_.programDir).advanced();
+std::string AdvancedOptionsWindow::selectedProgram() const {
+    return selected_ >= 0 ? options_.autoLock.rules[selected_].program : std::string();
+}
+
+void AdvancedOptionsWindow::reload(const std::string& program, bool fresh) {
+    options_ = readAdvancedOptions(SetFile(context_.files, context_.programDir));
     selected_ = -1;
-    for (size_t i = 0; i < settings_.rules.size(); ++i) {
-        if (!program.empty() && settings_.rules[i].program == program) selected_ = static_cast<int>(i);
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (!program.empty() && rules[i].program == program) selected_ = static_cast<int>(i);
     }
-    ClientArea.setChecked(settings_.clientArea);
-    const SetFile set(context_.files, context_.programDir);
-    display_ = set.lockDisplay();
-    LockedIcon.setChecked(display_.lockedIcon);
-    Indicator.setChecked(display_.indicator);
-    IndicatorColor.setGlyph(colorSwatch(display_.indicatorColor));
-    IndicatorColor.setHint(colorText(display_.indicatorColor));  // RRGGBB, as in the file
-    holdKey_ = set.holdKey();
-    HoldKey.setCaption(holdKeyCaption(holdKey_));
-    monitors_ = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
+    for (const SettingRow& row : settingRows_) {
+        if (row.what != AdvancedSetting::Monitors) row.show(options_);
+    }
     showMonitors(fresh);
     showRules();
 }
 
-void TfAdvanced::popupBelow(ui::PopupMenu& menu, const ui::Control& button) {
-    Point at{button.left(), button.top() + button.height()};
-    for (const ui::Control* c = button.parent(); c; c = c->parent()) {
-        at.x += c->left();
-        at.y += c->top();
-    }
-    menu.popup(at);
+void AdvancedOptionsWindow::popupBelow(ui::PopupMenu& menu, const ui::Control& button) {
+    // Where the button shows now, the content's scrolling included.
+    const Rect r = button.rectInForm();
+    menu.popup({left() + r.left, top() + r.bottom});
 }
 
-void TfAdvanced::showMonitors(bool fresh) {
+void AdvancedOptionsWindow::showMonitors(bool fresh) {
     // Every monitor attached to the desktop, numbered as the monitor details window numbers
     // them, and any chosen one gone since: its box can be cleared. While the window is open no
     // box goes away under the user's click; showing the window again drops the boxes of
     // monitors gone and not chosen.
+    const std::vector<int>& monitors = options_.monitors;
     std::vector<int> numbers = fresh ? std::vector<int>{} : monitorNumbers_;
     for (int i = 0; i < kMaxDeviceIndex; ++i) {
         const std::optional<DisplayDevice> d = context_.displays.device(i);
         if (d && d->attachedToDesktop) numbers.push_back(i + 1);
     }
-    for (const int n : monitors_) numbers.push_back(n);
+    for (const int n : monitors) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    const auto chosen = [this](int n) {
-        return std::find(monitors_.begin(), monitors_.end(), n) != monitors_.end();
+    const auto chosen = [&monitors](int n) {
+        return std::find(monitors.begin(), monitors.end(), n) != monitors.end();
     };
     if (numbers == monitorNumbers_) {
         // The same monitors: the boxes stay (one of them may be running its click).
@@ -259,7 +348,7 @@ void TfAdvanced::showMonitors(bool fresh) {
         box->onClick = [this, n] {
             std::vector<int> next;
             bool had = false;
-            for (const int m : monitors_) {
+            for (const int m : options_.monitors) {
                 if (m == n) had = true;
                 else next.push_back(m);
             }
@@ -271,11 +360,12 @@ void TfAdvanced::showMonitors(bool fresh) {
     }
 }
 
-void TfAdvanced::showRules() {
+void AdvancedOptionsWindow::showRules() {
     while (!rows_.empty()) rows_.pop_back();
     const ui::Font base = font();
-    for (size_t i = 0; i < settings_.rules.size(); ++i) {
-        const AutoLockRule& rule = settings_.rules[i];
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const AutoLockRule& rule = rules[i];
         const int index = static_cast<int>(i);
         const std::string n = std::to_string(i);
         auto row = std::make_unique<Row>();
@@ -307,28 +397,32 @@ void TfAdvanced::showRules() {
     showSelection();
 }
 
-void TfAdvanced::selectRule(int index) {
-    selected_ = index >= 0 && index < static_cast<int>(settings_.rules.size()) ? index : -1;
+void AdvancedOptionsWindow::selectRule(int index) {
+    const int count = static_cast<int>(options_.autoLock.rules.size());
+    selected_ = index >= 0 && index < count ? index : -1;
     showSelection();
 }
 
-void TfAdvanced::showSelection() {
+void AdvancedOptionsWindow::showSelection() {
     for (size_t i = 0; i < rows_.size(); ++i) {
         rows_[i]->panel->setColor(static_cast<int>(i) == selected_ ? kSelectedRow
                                                                    : ui::colors::kWhite);
     }
-    const AutoLockRule* rule = selected_ >= 0 ? &settings_.rules[selected_] : nullptr;
-    ui::Control* const ruleControls[] = {&DeleteRule,  &AreaWindow,  &AreaClient,
-                                         &AreaMonitor, &WhenInFront, &WhenCursorOver};
-    for (ui::Control* c : ruleControls) c->setEnabled(rule != nullptr);
-    AreaWindow.setChecked(rule && rule->area == AutoLockArea::Window);
-    AreaClient.setChecked(rule && rule->area == AutoLockArea::ClientArea);
-    AreaMonitor.setChecked(rule && rule->area == AutoLockArea::Monitor);
-    WhenInFront.setChecked(rule && rule->when == AutoLockWhen::InFront);
-    WhenCursorOver.setChecked(rule && rule->when == AutoLockWhen::CursorOver);
+    const AutoLockRule* rule = selected_ >= 0 ? &options_.autoLock.rules[selected_] : nullptr;
+    DeleteRule.setEnabled(rule != nullptr);
+    ui::RadioButton* const areas[] = {&AreaWindow, &AreaClient, &AreaMonitor};
+    for (size_t i = 0; i < std::size(areas); ++i) {
+        areas[i]->setEnabled(rule != nullptr);
+        areas[i]->setChecked(rule && rule->area == kAreas[i]);
+    }
+    ui::RadioButton* const whens[] = {&WhenInFront, &WhenCursorOver};
+    for (size_t i = 0; i < std::size(whens); ++i) {
+        whens[i]->setEnabled(rule != nullptr);
+        whens[i]->setChecked(rule && rule->when == kWhens[i]);
+    }
 }
 
-ui::Bitmap TfAdvanced::iconOf(const std::string& program) {
+ui::Bitmap AdvancedOptionsWindow::iconOf(const std::string& program) {
     auto it = icons_.find(program);
     if (it == icons_.end()) {
         std::optional<ui::Bitmap> icon = executableIcon(program, context_.icons);
@@ -337,7 +431,7 @@ ui::Bitmap TfAdvanced::iconOf(const std::string& program) {
     return it->second;
 }
 
-void TfAdvanced::addRule() {
+void AdvancedOptionsWindow::addRule() {
     if (!selectWindow) return;
     const std::optional<WindowHandle> chosen = selectWindow();
     if (!chosen) return;
@@ -347,123 +441,101 @@ void TfAdvanced::addRule() {
                              ui::mb::kOk | ui::mb::kIconError);
         return;
     }
-    for (size_t i = 0; i < settings_.rules.size(); ++i) {
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
         // One program, however its path is written: the system's paths ignore letter case.
-        if (context_.list.compareText(settings_.rules[i].program, path) == 0) {
+        if (context_.list.compareText(rules[i].program, path) == 0) {
             selectRule(static_cast<int>(i));
             ui::app().messageBox(this, fileNameOf(path) + " is in the list already.", "",
                                  ui::mb::kOk | ui::mb::kIconInformation);
             return;
         }
     }
-    AdvancedSettings next = settings_;
-    next.rules.push_back(AutoLockRule{.program = path});
-    store(next, path);  // the new rule selected
+    change(AdvancedSetting::Rules,
+           [&path](AdvancedOptions& o) { o.autoLock.rules.push_back(AutoLockRule{.program = path}); },
+           path);  // the new rule selected
 }
 
-void TfAdvanced::deleteRule() {
+void AdvancedOptionsWindow::deleteRule() {
     if (selected_ < 0) return;
-    AdvancedSettings next = settings_;
-    next.rules.erase(next.rules.begin() + selected_);
-    store(next, {});
+    const int index = selected_;
+    change(AdvancedSetting::Rules,
+           [index](AdvancedOptions& o) { o.autoLock.rules.erase(o.autoLock.rules.begin() + index); },
+           {});
 }
 
-void TfAdvanced::setArea(AutoLockArea area) {
+void AdvancedOptionsWindow::setArea(AutoLockArea area) {
     if (selected_ < 0) return showSelection();
-    AdvancedSettings next = settings_;
-    next.rules[selected_].area = area;
-    store(next, selectedProgram());
+    const int index = selected_;
+    change(AdvancedSetting::Rules, [index, area](AdvancedOptions& o) { o.autoLock.rules[index].area = area; });
 }
 
-void TfAdvanced::setWhen(AutoLockWhen when) {
+void AdvancedOptionsWindow::setWhen(AutoLockWhen when) {
     if (selected_ < 0) return showSelection();
-    AdvancedSettings next = settings_;
-    next.rules[selected_].when = when;
-    store(next, selectedProgram());
+    const int index = selected_;
+    change(AdvancedSetting::Rules, [index, when](AdvancedOptions& o) { o.autoLock.rules[index].when = when; });
 }
 
-void TfAdvanced::ClientAreaClick() {
-    AdvancedSettings next = settings_;
-    next.clientArea = ClientArea.checked();
-    store(next, selectedProgram());
-}
-
-void TfAdvanced::write(const std::function<void(SetFile&)>& change) {
-    try {
-        SetFile set(context_.files, context_.programDir);
-        change(set);
-    } catch (...) {
-        reload(selectedProgram());
-        throw;
-    }
-    reload(selectedProgram());
-}
-
-void TfAdvanced::LockedIconClick() {
-    const bool on = LockedIcon.checked();
-    write([on](SetFile& set) { set.writeLockedIcon(on); });
-    if (onLockedIcon) onLockedIcon(display_.lockedIcon);
-}
-
-void TfAdvanced::IndicatorClick() {
-    const bool on = Indicator.checked();
-    write([on](SetFile& set) { set.writeIndicator(on); });
-    if (onIndicator) onIndicator(display_.indicator, display_.indicatorColor);
-}
-
-void TfAdvanced::setIndicatorColor(uint32_t rgb) {
+void AdvancedOptionsWindow::setIndicatorColor(uint32_t rgb) {
     rgb &= 0xFFFFFF;
-    if (rgb == display_.indicatorColor) return;
-    write([rgb](SetFile& set) { set.writeIndicatorColor(rgb); });
-    if (onIndicator) onIndicator(display_.indicator, display_.indicatorColor);
+    change(AdvancedSetting::IndicatorColor, [rgb](AdvancedOptions& o) { o.display.indicatorColor = rgb; });
 }
 
-void TfAdvanced::chooseIndicatorColor() {
+void AdvancedOptionsWindow::chooseIndicatorColor() {
     const std::optional<ui::Color> chosen =
-        ui::app().chooseColor(this, ui::Bitmap::toColor(display_.indicatorColor));
+        ui::app().chooseColor(this, ui::Bitmap::toColor(options_.display.indicatorColor));
     if (chosen) setIndicatorColor(ui::Bitmap::toArgb(*chosen) & 0xFFFFFF);
 }
 
-void TfAdvanced::setHoldKey(const std::string& text) {
-    if (text == (holdKey_.empty() ? "None" : holdKey_)) return;
-    write([&text](SetFile& set) { set.writeHoldKey(text); });
-    if (onHoldKey) onHoldKey(holdKey_);
+void AdvancedOptionsWindow::setHoldKey(const std::string& text) {
+    change(AdvancedSetting::HoldKey, [&text](AdvancedOptions& o) { o.holdKey = text; });
 }
 
-void TfAdvanced::setMonitors(const std::vector<int>& numbers) {
-    if (numbers == monitors_) return showMonitors(false);
-    // The lock takes the set first: a set it refuses is never written.
-    const std::string refusal = chooseMonitors ? chooseMonitors(numbers) : std::string();
-    if (!refusal.empty()) {
-        showMonitors(false);  // the boxes as they were
-        ui::app().messageBox(this, refusal, "", ui::mb::kOk | ui::mb::kIconWarning);
+void AdvancedOptionsWindow::setMonitors(const std::vector<int>& numbers) {
+    change(AdvancedSetting::Monitors, [&numbers](AdvancedOptions& o) { o.monitors = numbers; });
+}
+
+void AdvancedOptionsWindow::change(AdvancedSetting what,
+                                   const std::function<void(AdvancedOptions&)>& edit,
+                                   const std::string& select) {
+    AdvancedOptions next = options_;
+    edit(next);
+    // The rules have no row of their own: the list is the other half of the window.
+    static const SettingRow rulesRow{
+        AdvancedSetting::Rules, {},
+        [](const AdvancedOptions& a, const AdvancedOptions& b) {
+            return a.autoLock.rules == b.autoLock.rules;
+        },
+        [](SetFile& set, const AdvancedOptions& o) { set.writeAutoLockRules(o.autoLock.rules); },
+        {}};
+    const SettingRow& row = what == AdvancedSetting::Rules ? rulesRow : rowOf(what);
+    // A click on the choice already made changes nothing: it stays shown, nothing is written.
+    if (row.same(options_, next)) {
+        showSelection();
+        for (const SettingRow& r : settingRows_) r.show(options_);
         return;
     }
-    const std::vector<int> before = monitors_;
-    try {
-        write([&numbers](SetFile& set) { set.writeLockMonitors(formatMonitorNumbers(numbers)); });
-    } catch (...) {
-        // The file keeps the old set: so does the lock.
-        if (chooseMonitors) chooseMonitors(before);
-        throw;
+    if (row.ask) {
+        const std::string refusal = row.ask(next);
+        if (!refusal.empty()) {
+            for (const SettingRow& r : settingRows_) r.show(options_);  // as they were
+            ui::app().messageBox(this, refusal, "", ui::mb::kOk | ui::mb::kIconWarning);
+            return;
+        }
     }
-}
-
-void TfAdvanced::store(const AdvancedSettings& next, const std::string& select) {
-    // A click on the box already chosen changes nothing: it stays chosen, nothing is written.
-    if (next == settings_) return showSelection();
     try {
         SetFile set(context_.files, context_.programDir);
-        if (next.rules != settings_.rules) set.writeAutoLockRules(next.rules);
-        if (next.clientArea != settings_.clientArea) set.writeClientArea(next.clientArea);
+        row.write(set, next);
     } catch (...) {
         // The window shows what the file holds, the same rule selected, then the error box
-        // tells why.
+        // tells why; what was asked to take the new value gets the file's back.
+        const AdvancedOptions before = options_;
         reload(selectedProgram());
+        if (row.ask) row.ask(before);
         throw;
     }
     reload(select);
-    if (onChanged) onChanged(settings_);
+    if (onSettingsChanged) onSettingsChanged(what, options_);
 }
 
 }  // namespace veltrum
