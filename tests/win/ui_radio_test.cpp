@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,31 @@ public:
         return out;
     }
 };
+
+// The button as Windows has it: a radio button taking the focus unchecked tells its parent a
+// click (Wine's does not). Put under the backend's subclass of the window, in place of the
+// class's own procedure.
+std::map<HWND, WNDPROC>& buttonProcs() {
+    static std::map<HWND, WNDPROC> procs;
+    return procs;
+}
+
+LRESULT CALLBACK windowsLikeRadioButton(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = CallWindowProcW(buttonProcs().at(h), h, msg, wp, lp);
+    if (msg == WM_SETFOCUS && SendMessageW(h, BM_GETCHECK, 0, 0) != BST_CHECKED &&
+        !(SendMessageW(h, BM_GETSTATE, 0, 0) & BST_PUSHED)) {
+        SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(h));
+    }
+    return result;
+}
+
+void behaveAsOnWindows(HWND radio) {
+    const auto proc = reinterpret_cast<WNDPROC>(GetPropW(radio, L"Veltrum.Proc"));
+    ASSERT_NE(proc, nullptr) << "the backend keeps the class's procedure under its subclass";
+    buttonProcs()[radio] = proc;
+    SetPropW(radio, L"Veltrum.Proc", reinterpret_cast<HANDLE>(&windowsLikeRadioButton));
+}
 
 class UiRadio : public testing::Test {
 protected:
@@ -128,15 +154,26 @@ TEST_F(UiRadio, TabStopsOnceInTheGroupAtItsChoiceAndTheFocusAloneChoosesNothing)
     pressKeys({VK_TAB});
     EXPECT_TRUE(focusOn(form.after)) << "out of the group in one step";
 
-    // An arrow on the check box before the group: the dialog manager may move the focus onto
-    // an unchosen button, which then tells a click; nothing is chosen by it.
+    // An arrow on the check box before the group: the dialog manager moves the focus onto the
+    // unchosen first button, which on Windows then tells a click; nothing is chosen by it.
+    for (RadioButton* b : {&form.window, &form.client, &form.monitor}) {
+        behaveAsOnWindows(windowOf(*b));
+    }
     form.setFocus(form.before);
     ASSERT_TRUE(focusOn(form.before));
     pressKeys({VK_DOWN});
+    EXPECT_TRUE(focusOn(form.window));
     settle(w.backend, 200);
     EXPECT_EQ(form.shownChoice(), 1);
     EXPECT_TRUE(form.client.checked());
     EXPECT_TRUE(form.clicks.empty());
+
+    // A click still chooses.
+    moveMouse(screenCenter(form.monitor));
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(waitUntil(w.backend, [&] { return form.clicks.size() == 1; }));
+    EXPECT_EQ(form.shownChoice(), 2);
 }
 
 }  // namespace
