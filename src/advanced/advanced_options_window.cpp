@@ -104,7 +104,7 @@ AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedContext context)
     : ui::Form("AdvancedOptionsWindow"), context_(std::move(context)) {
     setCaption("高级选项");
     borderStyle = ui::BorderStyle::Dialog;
-    position = ui::FormPosition::ScreenCenter;
+    position = ui::FormPosition::Designed;  // placed by fitWorkArea
     setColor(palette::kCharcoal);
     setFont(whiteFont());
     setClientSize({kWidth, kHeight});
@@ -280,11 +280,16 @@ void AdvancedOptionsWindow::fitWorkArea() {
         Content.setBounds(10, kContentTop, 557, height - kContentTop - kBelowContent);
         CloseButton.setBounds(467, height - kCloseFromBottom, 100, 30);
     }
-    // Placed before, on a larger work area (the scale or the screen changed since): moved
-    // back into this one.
+    // Centred the first time, the caption and borders counted; later where the user left it,
+    // moved back into the work area when that shrank (the scale or the screen changed).
     const Size outer{width() + frame.width, height + frame.height};
-    const int x = std::max(work.left, std::min(left(), work.right - outer.width));
-    const int y = std::max(work.top, std::min(top(), work.bottom - outer.height));
+    int x = work.left + (work.width() - outer.width) / 2;
+    int y = work.top + (work.height() - outer.height) / 2;
+    if (placed_) {
+        x = std::max(work.left, std::min(left(), work.right - outer.width));
+        y = std::max(work.top, std::min(top(), work.bottom - outer.height));
+    }
+    placed_ = true;
     if (x != left() || y != top()) setBounds({x, y, x + width(), y + height});
 }
 

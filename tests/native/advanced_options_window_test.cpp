@@ -711,12 +711,13 @@ bool inside(const Rect& r, const Rect& outer) {
 
 TEST_F(AdvancedWindow, TheWindowFitsTheWorkAreaAtEveryScaleAndEveryControlCanBeReached) {
     start();
-    // A 1920 x 1080 screen with a 40-pixel taskbar at each scale, in the window's units; and
-    // a 1366 x 768 one.
+    // A 1920 x 1080 screen with a 40-pixel taskbar at each scale, in the window's units (the
+    // first showing at 175 %, then the others, each after the last); and a 1366 x 768 one.
     const struct {
         const char* name;
         Rect work;
     } screens[] = {
+        {"175 % at the first showing", {0, 0, 1097, 577}},
         {"100 %", {0, 0, 1920, 1040}}, {"125 %", {0, 0, 1536, 824}},
         {"150 %", {0, 0, 1280, 680}},  {"175 %", {0, 0, 1097, 577}},
         {"200 %", {0, 0, 960, 500}},   {"1366 x 768 at 125 %", {0, 0, 1093, 574}},

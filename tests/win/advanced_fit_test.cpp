@@ -63,7 +63,9 @@ TEST(AdvancedOptionsFit, AShortWorkAreaKeepsTheWindowAndCloseOnItAndTheContentSc
 
     const HWND form = windowOf(window);
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(inside(windowRect(form), work));
+    const Rect outer = windowRect(form);
+    EXPECT_TRUE(inside(outer, work)) << outer.left << "," << outer.top << " " << outer.right
+                                     << "," << outer.bottom;
     const HWND close = windowOf(window.CloseButton);
     EXPECT_TRUE(IsWindowVisible(close));
     EXPECT_TRUE(inside(windowRect(close), work)) << "关闭 on the screen";
