@@ -153,13 +153,15 @@ AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedContext context)
     ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
     ClientArea.onClick = [this] {
         const bool on = ClientArea.checked();
-        change(AdvancedSetting::ClientArea, [on](AdvancedOptions& o) { o.autoLock.clientArea = on; });
+        change(AdvancedSetting::ClientArea,
+               [on](AdvancedOptions& o) { o.autoLock.clientArea = on; });
     };
     LockedIcon.setBounds(0, 26, 517, 22);
     LockedIcon.setCaption("锁定时显示托盘锁图标");
     LockedIcon.onClick = [this] {
         const bool on = LockedIcon.checked();
-        change(AdvancedSetting::LockedIcon, [on](AdvancedOptions& o) { o.display.lockedIcon = on; });
+        change(AdvancedSetting::LockedIcon,
+               [on](AdvancedOptions& o) { o.display.lockedIcon = on; });
     };
     Indicator.setBounds(0, 52, 170, 22);
     Indicator.setCaption("锁定时显示边框指示");
@@ -456,34 +458,39 @@ void AdvancedOptionsWindow::addRule() {
             return;
         }
     }
-    change(AdvancedSetting::Rules,
-           [&path](AdvancedOptions& o) { o.autoLock.rules.push_back(AutoLockRule{.program = path}); },
-           path);  // the new rule selected
+    const auto add = [&path](AdvancedOptions& o) {
+        o.autoLock.rules.push_back(AutoLockRule{.program = path});
+    };
+    change(AdvancedSetting::Rules, add, path);  // the new rule selected
 }
 
 void AdvancedOptionsWindow::deleteRule() {
     if (selected_ < 0) return;
     const int index = selected_;
-    change(AdvancedSetting::Rules,
-           [index](AdvancedOptions& o) { o.autoLock.rules.erase(o.autoLock.rules.begin() + index); },
-           {});
+    const auto erase = [index](AdvancedOptions& o) {
+        o.autoLock.rules.erase(o.autoLock.rules.begin() + index);
+    };
+    change(AdvancedSetting::Rules, erase, {});
 }
 
 void AdvancedOptionsWindow::setArea(AutoLockArea area) {
     if (selected_ < 0) return showSelection();
     const int index = selected_;
-    change(AdvancedSetting::Rules, [index, area](AdvancedOptions& o) { o.autoLock.rules[index].area = area; });
+    change(AdvancedSetting::Rules,
+           [index, area](AdvancedOptions& o) { o.autoLock.rules[index].area = area; });
 }
 
 void AdvancedOptionsWindow::setWhen(AutoLockWhen when) {
     if (selected_ < 0) return showSelection();
     const int index = selected_;
-    change(AdvancedSetting::Rules, [index, when](AdvancedOptions& o) { o.autoLock.rules[index].when = when; });
+    change(AdvancedSetting::Rules,
+           [index, when](AdvancedOptions& o) { o.autoLock.rules[index].when = when; });
 }
 
 void AdvancedOptionsWindow::setIndicatorColor(uint32_t rgb) {
     rgb &= 0xFFFFFF;
-    change(AdvancedSetting::IndicatorColor, [rgb](AdvancedOptions& o) { o.display.indicatorColor = rgb; });
+    change(AdvancedSetting::IndicatorColor,
+           [rgb](AdvancedOptions& o) { o.display.indicatorColor = rgb; });
 }
 
 void AdvancedOptionsWindow::chooseIndicatorColor() {

@@ -203,8 +203,8 @@ private:
     int selected_ = -1;
     std::vector<std::unique_ptr<Row>> rows_;
     std::map<std::string, ui::Bitmap> icons_;  // by program path
-    bool placed_ = false;              // shown once: the user's place is kept
-    std::vector<int> monitorNumbers_;  // of the boxes, in order
+    bool placed_ = false;                      // shown once: the user's place is kept
+    std::vector<int> monitorNumbers_;          // of the boxes, in order
     std::vector<std::unique_ptr<ui::CheckBox>> monitorBoxes_;
 };
 

@@ -155,9 +155,9 @@ bool Program::start(std::optional<Command> command) {
 
     // The auto-lock rules and the settings beyond the options dialog's: the rules take the
     // program of a window chosen in the picker.
-    advancedOptions = std::make_unique<AdvancedOptionsWindow>(AdvancedContext{
-        files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
-        desktop_.displays});
+    advancedOptions = std::make_unique<AdvancedOptionsWindow>(
+        AdvancedContext{files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
+                        desktop_.displays});
     advancedOptions->selectWindow = [this] { return FselectWindow->selectWindow(); };
     // What "高级选项" changes applies at once, once the file holds it.
     advancedOptions->onSettingsChanged = [this](AdvancedSetting what, const AdvancedOptions& now) {
@@ -171,7 +171,9 @@ bool Program::start(std::optional<Command> command) {
                 break;
             case AdvancedSetting::Indicator:
             case AdvancedSetting::IndicatorColor:
-                if (indicator) indicator->setOptions(now.display.indicator, now.display.indicatorColor);
+                if (indicator) {
+                    indicator->setOptions(now.display.indicator, now.display.indicatorColor);
+                }
                 break;
             case AdvancedSetting::HoldKey:
                 engine->setHoldKey(HoldKeyOf(now.holdKey, desktop_.keyNames));

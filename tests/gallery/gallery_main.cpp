@@ -230,10 +230,9 @@ int wmain(int argc, wchar_t** argv) {
             "When2=1\r\n[Advanced]\r\nClientArea=1\r\nIndicator=1\r\nIndicatorColor=FF8000\r\n"
             "HoldKey=Scroll Lock\r\n"
             "Monitors=1\r\n");
-        advanced = std::make_unique<AdvancedOptionsWindow>(AdvancedContext{services.files, folder,
-                                                                services.windowList,
-                                                                services.windows, services.icons,
-                                                                services.displays});
+        advanced = std::make_unique<AdvancedOptionsWindow>(
+            AdvancedContext{services.files, folder, services.windowList, services.windows,
+                            services.icons, services.displays});
         advanced->create();
     }
     Form& shown = advanced ? static_cast<Form&>(*advanced) : gallery;

@@ -33,16 +33,19 @@ struct ChoicesForm : Form {
     std::vector<std::string> clicks;
 
     // The checked ones and the tab stops, as "name" lists.
-    std::vector<std::string> checked() const { return names([](const Control& c) {
-        return static_cast<const RadioButton&>(c).checked(); }); }
-    std::vector<std::string> tabStops() const { return names([](const Control& c) {
-        return c.tabStop(); }); }
+    std::vector<std::string> checked() const {
+        return names([](const Control& c) { return static_cast<const RadioButton&>(c).checked(); });
+    }
+    std::vector<std::string> tabStops() const {
+        return names([](const Control& c) { return c.tabStop(); });
+    }
 
 private:
     template <class Pred>
     std::vector<std::string> names(Pred pred) const {
         std::vector<std::string> out;
-        const RadioButton* const all[] = {&window, &client, &monitor, &inFront, &cursorOver, &alone};
+        const RadioButton* const all[] = {&window,  &client,     &monitor,
+                                          &inFront, &cursorOver, &alone};
         for (const RadioButton* b : all) {
             if (pred(*b)) out.push_back(b->name());
         }
@@ -105,11 +108,9 @@ TEST_F(Radio, ArrowsMoveTheChoiceAndTheFocusThroughTheGroupRoundItsEnds) {
         int key;
         const char* chosen;
     } steps[] = {
-        {keys::kDown, "client"},   // the check box between is not of the group
-        {keys::kRight, "monitor"},
-        {keys::kDown, "window"},   // round from the last to the first
-        {keys::kUp, "monitor"},
-        {keys::kLeft, "client"},
+        {keys::kDown, "client"},  // the check box between is not of the group
+        {keys::kRight, "monitor"}, {keys::kDown, "window"},  // round from the last to the first
+        {keys::kUp, "monitor"},    {keys::kLeft, "client"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.chosen);

@@ -1,9 +1,8 @@
 // The advanced options window on the Win32 backend in a work area too short for it: 577 units
 // high, what a 1920 x 1080 screen at 175 % leaves above its taskbar (pixels here, at 96 DPI).
 // The window and "关闭" stay on the work area, and the content scrolls to its last row.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -64,8 +63,8 @@ TEST(AdvancedOptionsFit, AShortWorkAreaKeepsTheWindowAndCloseOnItAndTheContentSc
     const HWND form = windowOf(window);
     ASSERT_NE(form, nullptr);
     const Rect outer = windowRect(form);
-    EXPECT_TRUE(inside(outer, work)) << outer.left << "," << outer.top << " " << outer.right
-                                     << "," << outer.bottom;
+    EXPECT_TRUE(inside(outer, work))
+        << outer.left << "," << outer.top << " " << outer.right << "," << outer.bottom;
     const HWND close = windowOf(window.CloseButton);
     EXPECT_TRUE(IsWindowVisible(close));
     EXPECT_TRUE(inside(windowRect(close), work)) << "关闭 on the screen";

@@ -1,9 +1,8 @@
 // Radio buttons on the Win32 backend under real input: the group as the windows show it
 // (BM_GETCHECK, WS_TABSTOP), a click, the arrows moving the choice, Tab stopping once per group,
 // and the focus alone choosing nothing.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 #include <string>

@@ -276,8 +276,7 @@ void NativeChildren::apply(Entry& e, Control& c, bool visible, bool enabled) {
     const ControlKind kind = c.kind();
     if (kind == ControlKind::RadioButton) {
         // The button moves the tab stop itself as it is checked: the toolkit's group decides.
-        const int checked =
-            static_cast<RadioButton&>(c).checked() ? BST_CHECKED : BST_UNCHECKED;
+        const int checked = static_cast<RadioButton&>(c).checked() ? BST_CHECKED : BST_UNCHECKED;
         if (checked != e.checked) {
             SendMessageW(e.hwnd, BM_SETCHECK, checked, 0);
             e.checked = checked;

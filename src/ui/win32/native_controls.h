@@ -1,6 +1,6 @@
 // The native child windows of a form's controls: owner-drawn buttons, check boxes, radio
-// buttons, the hot-key field, the memo and scroll boxes. Created when the form is realized, kept up to date as the
-// controls change, destroyed with their controls.
+// buttons, the hot-key field, the memo and scroll boxes. Created when the form is realized, kept up
+// to date as the controls change, destroyed with their controls.
 #pragma once
 
 #include <windows.h>
