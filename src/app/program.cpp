@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "advanced/advanced_form.h"
+#include "advanced/advanced_options_window.h"
 #include "app/start_form.h"
 #include "area/grab_form.h"
 #include "area/monitor_details.h"
@@ -42,7 +42,7 @@ Program::~Program() {
     fRisiOkno.reset();
     fClose.reset();
     fmessage.reset();
-    fAdvanced.reset();
+    advancedOptions.reset();
     fDetail.reset();
     fabout.reset();
     FselectWindow.reset();
@@ -105,7 +105,7 @@ bool Program::start(std::optional<Command> command) {
         if (FHOT) FHOT->showModal();
     };
     StartForm->AdvancedOptions1.onClick = [this] {
-        if (fAdvanced) fAdvanced->open();
+        if (advancedOptions) advancedOptions->open();
     };
     StartForm->shortcutText = [this](int number) {
         return FHOT ? FHOT->menuShortcutText(number) : std::string();
@@ -161,15 +161,37 @@ bool Program::start(std::optional<Command> command) {
 
     // The auto-lock rules and the settings beyond the options dialog's: the rules take the
     // program of a window chosen in the picker.
-    fAdvanced = std::make_unique<TfAdvanced>(AdvancedContext{
-        files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
-        desktop_.displays});
-    fAdvanced->selectWindow = [this] { return FselectWindow->selectWindow(); };
-    // A change of the rules or of the client-area choice applies at once.
-    fAdvanced->onChanged = [this](const AdvancedSettings& settings) {
-        if (autoLock) autoLock->applyAdvancedSettings(settings);
+    advancedOptions = std::make_unique<AdvancedOptionsWindow>(
+        AdvancedContext{files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
+                        desktop_.displays});
+    advancedOptions->selectWindow = [this] { return FselectWindow->selectWindow(); };
+    // What "高级选项" changes applies at once, once the file holds it.
+    advancedOptions->onSettingsChanged = [this](AdvancedSetting what, const AdvancedOptions& now) {
+        switch (what) {
+            case AdvancedSetting::Rules:
+            case AdvancedSetting::ClientArea:
+                if (autoLock) autoLock->applyAdvancedSettings(now.autoLock);
+                break;
+            case AdvancedSetting::LockedIcon:
+                StartForm->setLockedIconShown(now.display.lockedIcon);
+                break;
+            case AdvancedSetting::Indicator:
+            case AdvancedSetting::IndicatorColor:
+                if (indicator) {
+                    indicator->setOptions(now.display.indicator, now.display.indicatorColor);
+                }
+                break;
+            case AdvancedSetting::HoldKey:
+                engine->setHoldKey(HoldKeyOf(now.holdKey, desktop_.keyNames));
+                break;
+            case AdvancedSetting::Monitors:
+                break;  // the engine took the set when it was asked
+        }
     };
-    fAdvanced->create();
+    advancedOptions->chooseMonitors = [this](const std::vector<int>& numbers) {
+        return engine->chooseMonitors(numbers);
+    };
+    advancedOptions->create();
 
     // Shows itself modally, until the user asks not to see it again.
     fmessage = std::make_unique<Tfmessage>(files_, programDir_);
@@ -197,15 +219,6 @@ bool Program::start(std::optional<Command> command) {
     StartForm->setLockedIconShown(shown.lockedIcon);
     indicator->setOptions(shown.indicator, shown.indicatorColor);
     engine->addListener(*indicator);
-    // What "高级选项" changes applies at once, once the file holds it.
-    fAdvanced->onLockedIcon = [this](bool on) { StartForm->setLockedIconShown(on); };
-    fAdvanced->onIndicator = [this](bool on, uint32_t rgb) { indicator->setOptions(on, rgb); };
-    fAdvanced->onHoldKey = [this](const std::string& text) {
-        engine->setHoldKey(HoldKeyOf(text, desktop_.keyNames));
-    };
-    fAdvanced->chooseMonitors = [this](const std::vector<int>& numbers) {
-        return engine->chooseMonitors(numbers);
-    };
 
     // The auto-lock rules start once every window exists: a listed program in front locks now.
     autoLock = std::make_unique<AutoLock>(*engine, desktop_.windowList, desktop_.windowEvents);

@@ -25,7 +25,7 @@ class TfRisiOkno;
 class TfDetail;
 class Tfabout;
 class TfOurApps;
-class TfAdvanced;
+class AdvancedOptionsWindow;
 class TfEdgeFrame;
 class LockIndicator;
 
@@ -73,7 +73,7 @@ public:
     std::unique_ptr<TfRisiOkno> fRisiOkno;
     std::unique_ptr<Tfabout> fabout;
     std::unique_ptr<TfDetail> fDetail;
-    std::unique_ptr<TfAdvanced> fAdvanced;
+    std::unique_ptr<AdvancedOptionsWindow> advancedOptions;
     std::unique_ptr<TfOurApps> fOurApps;
     // The edge indicator: its rules and its window.
     std::unique_ptr<LockIndicator> indicator;

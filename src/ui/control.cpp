@@ -343,6 +343,72 @@ void CheckBox::userClick() {
     fire(onClick);
 }
 
+RadioButton::RadioButton(Control* parent, std::string name, int group)
+    : Control(parent, ControlKind::RadioButton, std::move(name)), group_(group) {
+    placeTabStop(groupMembers());
+}
+
+RadioButton::~RadioButton() {
+    // The group's tab stop stays with a button that remains.
+    std::vector<RadioButton*> rest = groupMembers();
+    rest.erase(std::remove(rest.begin(), rest.end(), this), rest.end());
+    placeTabStop(rest);
+}
+
+std::vector<RadioButton*> RadioButton::groupMembers() const {
+    std::vector<RadioButton*> members;
+    if (!parent()) return {const_cast<RadioButton*>(this)};
+    for (Control* c : parent()->children()) {
+        if (c->kind() != ControlKind::RadioButton) continue;
+        auto* b = static_cast<RadioButton*>(c);
+        if (b->group_ == group_) members.push_back(b);
+    }
+    return members;
+}
+
+RadioButton* RadioButton::neighbour(bool forward) const {
+    const std::vector<RadioButton*> members = groupMembers();
+    const auto self = std::find(members.begin(), members.end(), this);
+    if (self == members.end()) return nullptr;
+    const size_t n = members.size();
+    const size_t at = static_cast<size_t>(self - members.begin());
+    for (size_t step = 1; step < n; ++step) {
+        RadioButton* b = members[(forward ? at + step : at + n - step) % n];
+        if (b->showing() && b->usable()) return b;
+    }
+    return nullptr;
+}
+
+void RadioButton::setChecked(bool c) {
+    if (c) {
+        for (RadioButton* b : groupMembers()) {
+            if (b != this && b->checked_) {
+                b->checked_ = false;
+                b->changed(Change::Value);
+            }
+        }
+    }
+    if (c != checked_) {
+        checked_ = c;
+        changed(Change::Value);
+    }
+    placeTabStop(groupMembers());
+}
+
+void RadioButton::placeTabStop(const std::vector<RadioButton*>& members) {
+    RadioButton* stop = members.empty() ? nullptr : members.front();
+    for (RadioButton* b : members) {
+        if (b->checked_) stop = b;
+    }
+    for (RadioButton* b : members) b->setTabStop(b == stop);
+}
+
+void RadioButton::userClick() {
+    if (!showing() || !usable()) return;
+    setChecked(true);
+    fire(onClick);
+}
+
 HotKeyEdit::HotKeyEdit(Control* parent, std::string name)
     : Control(parent, ControlKind::HotKeyEdit, std::move(name)) {
     setTabStop(true);

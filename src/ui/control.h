@@ -25,6 +25,7 @@ enum class ControlKind {
     // native: take focus or keys
     Button,
     CheckBox,
+    RadioButton,
     HotKeyEdit,
     Memo,
     ScrollBox,
@@ -232,6 +233,34 @@ public:
     void userClick() override;
 
 private:
+    bool checked_ = false;
+};
+
+// One of a group of choices that exclude each other. The group is the radio buttons of one
+// parent with the same group number. A user's click checks the button and clears the others of
+// its group, then raises onClick (also on the button already checked). The arrow keys move the
+// check through the group (the form's key handling); the group has one tab stop: its checked
+// button, or its first while none is checked, so Tab enters and leaves the group in one step.
+class RadioButton : public Control {
+public:
+    explicit RadioButton(Control* parent, std::string name = {}, int group = 0);
+    ~RadioButton() override;
+    int group() const { return group_; }
+    bool checked() const { return checked_; }
+    // Checking clears the others of the group; no event is raised.
+    void setChecked(bool c);
+    // The buttons of the group, this one among them, in their parent's order.
+    std::vector<RadioButton*> groupMembers() const;
+    // The button an arrow key moves the check to: the next (or previous) one of the group that
+    // shows and is enabled, round from the last to the first; nullptr when there is none other.
+    RadioButton* neighbour(bool forward) const;
+    void userClick() override;
+
+private:
+    // The group's one tab stop goes to its checked button, else to its first.
+    static void placeTabStop(const std::vector<RadioButton*>& members);
+
+    int group_;
     bool checked_ = false;
 };
 

@@ -158,6 +158,15 @@ void Form::userKeyDown(int vk) {
         if (target) target->userClick();
     } else if (vk == keys::kEscape) {
         if (Button* b = cancelButton()) b->userClick();
+    } else if (focused_ && focused_->kind() == ControlKind::RadioButton &&
+               (vk == keys::kLeft || vk == keys::kUp || vk == keys::kRight || vk == keys::kDown)) {
+        // An arrow moves the check to the group's next (or previous) button, and the focus with
+        // it, as a click there would.
+        const bool forward = vk == keys::kRight || vk == keys::kDown;
+        if (RadioButton* next = static_cast<RadioButton*>(focused_)->neighbour(forward)) {
+            next->userClick();
+            setFocus(*next);
+        }
     }
 }
 

@@ -79,7 +79,9 @@ public:
     // User input from a backend or a test.
     void userClose();          // the close box or Alt+F4
     void userActivate();       // the window became the active one
-    void userKeyDown(int vk);  // Enter presses the default button, Esc the cancel button
+    // Enter presses the default button, Esc the cancel button; an arrow on a focused radio
+    // button moves the check and the focus through its group.
+    void userKeyDown(int vk);
     void userKeyPress(char32_t ch);
     void userMouseWheel(int delta);
 

@@ -41,6 +41,10 @@ namespace keys {
 inline constexpr int kReturn = 0x0D;
 inline constexpr int kEscape = 0x1B;
 inline constexpr int kTab = 0x09;
+inline constexpr int kLeft = 0x25;
+inline constexpr int kUp = 0x26;
+inline constexpr int kRight = 0x27;
+inline constexpr int kDown = 0x28;
 }  // namespace keys
 
 // Modal results.

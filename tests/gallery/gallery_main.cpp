@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "advanced/advanced_form.h"
+#include "advanced/advanced_options_window.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -72,6 +72,9 @@ public:
           bevel(this, "bevel"),
           memo(this, "memo"),
           panel(this, "panel"),
+          areaWindow(this, "areaWindow", 1),
+          areaClient(this, "areaClient", 1),
+          areaMonitor(this, "areaMonitor", 1),
           rows(this, "rows"),
           ok(this, "ok"),
           cancel(this, "cancel") {
@@ -80,7 +83,8 @@ public:
         setColor(kFormColor);
         setBounds(120, 80, 520, 400);
         // Controls take their parent's font when they are made (before this body runs).
-        for (Control* c : std::initializer_list<Control*>{&custom, &monitor1, &keyLabel, &panel}) {
+        for (Control* c : std::initializer_list<Control*>{&custom, &monitor1, &keyLabel, &panel,
+                                                          &areaWindow, &areaClient, &areaMonitor}) {
             c->setFont(white());
         }
         setFont(white());  // for the rows made below
@@ -117,6 +121,15 @@ public:
         panel.setColor(kPanelColor);
         panel.bevel = Bevel3D::Raised;
         panel.setCaption("面板 Panel");
+
+        // A group of radio buttons, the middle one chosen: it alone is a tab stop.
+        RadioButton* const group[] = {&areaWindow, &areaClient, &areaMonitor};
+        const char* const choices[] = {"窗口", "客户区", "显示器"};
+        for (int i = 0; i < 3; ++i) {
+            group[i]->setBounds(16 + i * 74, 346, 70, 20);
+            group[i]->setCaption(choices[i]);
+        }
+        areaClient.setChecked(true);
 
         rows.setBounds(256, 40, 248, 292);
         rows.setColor(kFormColor);
@@ -174,6 +187,9 @@ public:
     Bevel bevel;
     Memo memo;
     Panel panel;
+    RadioButton areaWindow;
+    RadioButton areaClient;
+    RadioButton areaMonitor;
     ScrollBox rows;
     Button ok;
     Button cancel;
@@ -199,7 +215,7 @@ int wmain(int argc, wchar_t** argv) {
     // The advanced options over a scratch folder: Wine's notepad (its icon) and a program that
     // is not there (the missing-icon picture).
     veltrum::win32::Win32Services services;
-    std::unique_ptr<TfAdvanced> advanced;
+    std::unique_ptr<AdvancedOptionsWindow> advanced;
     if (option(argc, argv, L"--advanced") == 1) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -214,10 +230,9 @@ int wmain(int argc, wchar_t** argv) {
             "When2=1\r\n[Advanced]\r\nClientArea=1\r\nIndicator=1\r\nIndicatorColor=FF8000\r\n"
             "HoldKey=Scroll Lock\r\n"
             "Monitors=1\r\n");
-        advanced = std::make_unique<TfAdvanced>(AdvancedContext{services.files, folder,
-                                                                services.windowList,
-                                                                services.windows, services.icons,
-                                                                services.displays});
+        advanced = std::make_unique<AdvancedOptionsWindow>(
+            AdvancedContext{services.files, folder, services.windowList, services.windows,
+                            services.icons, services.displays});
         advanced->create();
     }
     Form& shown = advanced ? static_cast<Form&>(*advanced) : gallery;
@@ -231,8 +246,12 @@ int wmain(int argc, wchar_t** argv) {
     };
     Timer closer(closeAfter, closeAfter > 0);
     closer.onTimer = [&] { app.terminate(); };
-    shown.show();
-    if (advanced) advanced->selectRule(0);
+    if (advanced) {
+        advanced->open();
+        advanced->selectRule(0);
+    } else {
+        gallery.show();
+    }
     app.run();
     return 0;
 }

@@ -1,5 +1,6 @@
 // A form's focus, activation, modality and keyboard interface: Enter and Esc for the default
-// and cancel buttons, Tab between the controls, the key preview.
+// and cancel buttons, Tab between the controls, the arrows in a group of radio buttons, the key
+// preview.
 #include "ui/application.h"
 #include "ui/win32/form_window.h"
 #include "ui/win32/guard.h"
@@ -80,6 +81,17 @@ bool FormWindow::translateKey(MSG& msg) {
         const int vk = static_cast<int>(msg.wParam);
         guarded([&] { form_.userKeyDown(vk); });
         return true;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_LEFT || msg.wParam == VK_UP ||
+                                      msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN)) {
+        // The arrows on a radio button move through its group as the toolkit knows it; the
+        // dialog manager's groups follow the windows' order and WS_GROUP instead.
+        const Control* c = natives_.control(msg.hwnd);
+        if (c && c->kind() == ControlKind::RadioButton) {
+            const int vk = static_cast<int>(msg.wParam);
+            guarded([&] { form_.userKeyDown(vk); });
+            return true;
+        }
     }
     if (form_.keyPreview && (msg.message == WM_KEYDOWN || msg.message == WM_CHAR)) {
         Win32Backend& backend = backend_;

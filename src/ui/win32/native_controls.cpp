@@ -225,6 +225,11 @@ HWND NativeChildren::create(Control& c, HWND parent) {
         case ControlKind::CheckBox:
             style |= BS_CHECKBOX;  // not automatic: the toolkit toggles it
             break;
+        case ControlKind::RadioButton:
+            // Not automatic: the toolkit checks it and clears the rest of its group, whatever
+            // windows lie between them.
+            style |= BS_RADIOBUTTON;
+            break;
         case ControlKind::HotKeyEdit:
             cls = HOTKEY_CLASSW;
             ex = WS_EX_CLIENTEDGE;
@@ -268,15 +273,24 @@ void NativeChildren::apply(Entry& e, Control& c, bool visible, bool enabled) {
         EnableWindow(e.hwnd, enabled);
         e.enabled = enabled;
     }
+    const ControlKind kind = c.kind();
+    if (kind == ControlKind::RadioButton) {
+        // The button moves the tab stop itself as it is checked: the toolkit's group decides.
+        const int checked = static_cast<RadioButton&>(c).checked() ? BST_CHECKED : BST_UNCHECKED;
+        if (checked != e.checked) {
+            SendMessageW(e.hwnd, BM_SETCHECK, checked, 0);
+            e.checked = checked;
+            e.tabStop = (GetWindowLongPtrW(e.hwnd, GWL_STYLE) & WS_TABSTOP) != 0;
+        }
+    }
     if (c.tabStop() != e.tabStop) {
         const LONG_PTR style = GetWindowLongPtrW(e.hwnd, GWL_STYLE);
         SetWindowLongPtrW(e.hwnd, GWL_STYLE,
                           c.tabStop() ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
         e.tabStop = c.tabStop();
     }
-    const ControlKind kind = c.kind();
-    const bool hasText =
-        kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::Memo;
+    const bool hasText = kind == ControlKind::Button || kind == ControlKind::CheckBox ||
+                         kind == ControlKind::RadioButton || kind == ControlKind::Memo;
     if (hasText && c.caption() != e.caption) {
         SetWindowTextW(e.hwnd, toWide(c.caption()).c_str());
         e.caption = c.caption();
@@ -301,6 +315,12 @@ void NativeChildren::apply(Entry& e, Control& c, bool visible, bool enabled) {
             }
             break;
         }
+        case ControlKind::RadioButton:
+            if (!e.themeOff && c.font().color != colors::kBlack) {
+                disableVisualTheme(e.hwnd);
+                e.themeOff = true;
+            }
+            break;
         case ControlKind::HotKeyEdit: {
             const int value = static_cast<HotKeyEdit&>(c).hotKey();
             if (value != e.hotKey) {

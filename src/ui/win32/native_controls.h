@@ -1,6 +1,6 @@
-// The native child windows of a form's controls: owner-drawn buttons, check boxes, the hot-key
-// field, the memo and scroll boxes. Created when the form is realized, kept up to date as the
-// controls change, destroyed with their controls.
+// The native child windows of a form's controls: owner-drawn buttons, check boxes, radio
+// buttons, the hot-key field, the memo and scroll boxes. Created when the form is realized, kept up
+// to date as the controls change, destroyed with their controls.
 #pragma once
 
 #include <windows.h>
@@ -92,6 +92,7 @@ private:
     std::unordered_set<const Control*> ancestorsOfNatives_;
     BackBuffer buffer_;
     const Control* painting_ = nullptr;  // its look changes while it is drawn: no new paint
+    const Control* focusArriving_ = nullptr;  // a radio button taking the focus
     bool syncing_ = false;               // windows changed by us, not by the user
     bool walking_ = false;
     bool hints_ = false;

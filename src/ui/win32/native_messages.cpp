@@ -19,8 +19,13 @@ bool NativeChildren::parentMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
             if (!c || syncing_) return false;
             const WORD code = HIWORD(wp);
             result = 0;
-            if ((c->kind() == ControlKind::Button || c->kind() == ControlKind::CheckBox) &&
-                code == BN_CLICKED) {
+            const bool button = c->kind() == ControlKind::Button ||
+                                c->kind() == ControlKind::CheckBox ||
+                                c->kind() == ControlKind::RadioButton;
+            if (button && code == BN_CLICKED) {
+                // A radio button taking the focus unchecked tells a click: the focus alone
+                // (an arrow or Tab from a control beside the group) checks nothing here.
+                if (c == focusArriving_) return true;
                 c->userClick();  // a check box toggles; BM_SETCHECK follows from its change
             } else if (c->kind() == ControlKind::HotKeyEdit && code == EN_CHANGE) {
                 const auto value = static_cast<WORD>(
@@ -43,7 +48,7 @@ bool NativeChildren::parentMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
             Control* c = control(reinterpret_cast<HWND>(lp));
             if (!c) return false;
             Color back;
-            if (c->kind() == ControlKind::CheckBox) {
+            if (c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::RadioButton) {
                 // A check box shows its parent's colour around its caption, as a label does.
                 back = c->parent() ? c->parent()->color() : c->color();
             } else if (c->kind() == ControlKind::Memo) {
@@ -124,7 +129,10 @@ LRESULT NativeChildren::handleChild(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, W
             if (c->kind() == ControlKind::Button) static_cast<Button*>(c)->setHot(false);
             break;
         case WM_SETFOCUS: {
+            const Control* const before = focusArriving_;
+            if (c->kind() == ControlKind::RadioButton) focusArriving_ = c;
             const LRESULT result = CallWindowProcW(proc, hwnd, msg, wp, lp);
+            focusArriving_ = before;
             owner_.focusChanged(*c);
             return result;
         }

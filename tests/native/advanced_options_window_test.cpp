@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "advanced/advanced_form.h"
+#include "advanced/advanced_options_window.h"
 #include "app/start_form.h"
 #include "picker/frame_overlay.h"
 #include "picker/picker_form.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 
 struct AdvancedRig : ProgramRig {
-    TfAdvanced& advanced() { return *program->fAdvanced; }
+    AdvancedOptionsWindow& advanced() { return *program->advancedOptions; }
     FakePrograms& programs() { return desk.programs; }
 
     // A window of another program whose executable is at path (unreadable when empty).
@@ -49,9 +50,17 @@ struct AdvancedRig : ProgramRig {
     }
     AdvancedSettings onDisk() { return SetFile(desk.files, "C:\\Prog\\").advanced(); }
 
-    std::vector<AdvancedSettings> heard;  // what onChanged told, in order
+    // The auto-lock settings the listener was told of after a change of the rules or the
+    // client area, in order; the program goes on hearing every change.
+    std::vector<AdvancedSettings> heard;
     void listen() {
-        advanced().onChanged = [this](const AdvancedSettings& s) { heard.push_back(s); };
+        advanced().onSettingsChanged = [this, program = advanced().onSettingsChanged](
+                                           AdvancedSetting what, const AdvancedOptions& now) {
+            if (what == AdvancedSetting::Rules || what == AdvancedSetting::ClientArea) {
+                heard.push_back(now.autoLock);
+            }
+            if (program) program(what, now);
+        };
     }
 };
 
@@ -250,7 +259,7 @@ TEST_F(AdvancedWindow, TheSelectedRulesAreaAndStartAreWrittenAtOnce) {
     EXPECT_TRUE(advanced().AreaWindow.enabled());
 
     const struct {
-        ui::CheckBox& box;
+        ui::RadioButton& box;
         AutoLockArea area;
         AutoLockWhen when;
         const char* row;
@@ -663,10 +672,117 @@ TEST_F(AdvancedSettingsRows, ARefusedWriteChangesNothingTheUserSees) {
     EXPECT_TRUE(program->engine->chosenMonitors().empty()) << "the lock keeps the file's set";
 }
 
-TEST(AdvancedTexts, FileNameIsWhatFollowsTheLastSeparator) {
+TEST_F(AdvancedWindow, TheArrowsMoveTheSelectedRulesChoiceWithinEachGroup) {
+    desk.files.files[kSetPath] =
+        "[AutoLock]\r\nCount=1\r\nProgram1=C:\\A\\a.exe\r\nArea1=0\r\nWhen1=1\r\n";
+    start();
+    open();
+    ui::test::click(*advanced().rows()[0]->name);
+    // Each group is one stop of the Tab order: the rule's choice.
+    EXPECT_TRUE(advanced().AreaWindow.tabStop());
+    EXPECT_FALSE(advanced().AreaClient.tabStop());
+    EXPECT_FALSE(advanced().AreaMonitor.tabStop());
+    EXPECT_FALSE(advanced().WhenInFront.tabStop());
+    EXPECT_TRUE(advanced().WhenCursorOver.tabStop());
+
+    advanced().setFocus(advanced().AreaWindow);
+    ui::test::pressKey(advanced(), ui::keys::kRight);
+    EXPECT_EQ(onDisk().rules[0].area, AutoLockArea::ClientArea);
+    EXPECT_TRUE(advanced().AreaClient.checked());
+    EXPECT_TRUE(advanced().AreaClient.tabStop());
+    EXPECT_EQ(advanced().focusedControl(), &advanced().AreaClient);
+    ui::test::pressKey(advanced(), ui::keys::kLeft);
+    ui::test::pressKey(advanced(), ui::keys::kLeft);  // round to the last
+    EXPECT_EQ(onDisk().rules[0].area, AutoLockArea::Monitor);
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"a.exe | 显示器 · 光标在窗口上时"}));
+    EXPECT_EQ(onDisk().rules[0].when, AutoLockWhen::CursorOver) << "the other group stays";
+
+    advanced().setFocus(advanced().WhenCursorOver);
+    ui::test::pressKey(advanced(), ui::keys::kDown);
+    EXPECT_EQ(onDisk().rules[0].when, AutoLockWhen::InFront);
+    EXPECT_EQ(onDisk().rules[0].area, AutoLockArea::Monitor);
+}
+
+// Whether r lies inside `outer`.
+bool inside(const Rect& r, const Rect& outer) {
+    return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+           r.bottom <= outer.bottom;
+}
+
+TEST_F(AdvancedWindow, TheWindowFitsTheWorkAreaAtEveryScaleAndEveryControlCanBeReached) {
+    start();
+    // A 1920 x 1080 screen with a 40-pixel taskbar at each scale, in the window's units (the
+    // first showing at 175 %, then the others, each after the last); and a 1366 x 768 one.
+    const struct {
+        const char* name;
+        Rect work;
+    } screens[] = {
+        {"175 % at the first showing", {0, 0, 1097, 577}},
+        {"100 %", {0, 0, 1920, 1040}}, {"125 %", {0, 0, 1536, 824}},
+        {"150 %", {0, 0, 1280, 680}},  {"175 %", {0, 0, 1097, 577}},
+        {"200 %", {0, 0, 960, 500}},   {"1366 x 768 at 125 %", {0, 0, 1093, 574}},
+        {"100 % again", {0, 0, 1920, 1040}},
+    };
+    AdvancedOptionsWindow& w = advanced();
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        headless.backend.workArea = screen.work;
+        open();
+        const Size outer = w.outerSize();
+        EXPECT_TRUE(inside({w.left(), w.top(), w.left() + outer.width, w.top() + outer.height},
+                           screen.work))
+            << w.left() << "," << w.top() << " " << outer.width << "x" << outer.height;
+        const Rect client{0, 0, w.width(), w.height()};
+        EXPECT_TRUE(inside(w.CloseButton.rectInForm(), client)) << "关闭 in sight";
+        const Rect view = w.Content.rectInForm();
+        EXPECT_TRUE(inside(view, client));
+        EXPECT_LE(view.bottom, w.CloseButton.top());
+        if (screen.work.height() >= 1000) {
+            EXPECT_EQ(w.height(), 629) << "as designed where it fits";
+            EXPECT_LE(w.Content.contentHeight(), w.Content.viewHeight()) << "nothing to scroll";
+        }
+
+        // Every control of the content scrolls into sight (the rules' rows scroll in their
+        // list).
+        std::vector<ui::Control*> controls;
+        const std::function<void(ui::Control&)> collect = [&](ui::Control& parent) {
+            for (ui::Control* c : parent.children()) {
+                if (!c->visible()) continue;
+                controls.push_back(c);
+                if (c != &w.Rules) collect(*c);
+            }
+        };
+        collect(w.Content);
+        ASSERT_GE(controls.size(), 20u);
+        for (ui::Control* c : controls) {
+            w.Content.scrollTo(c->rectInForm().top - view.top + w.Content.scrollY());
+            EXPECT_TRUE(inside(c->rectInForm(), view)) << c->name();
+        }
+        w.Content.scrollTo(0);
+        ui::test::click(w.CloseButton);
+    }
+}
+
+TEST(ProgramPaths, FileNameIsWhatFollowsTheLastSeparator) {
     EXPECT_EQ(fileNameOf("C:\\Games\\Quake.exe"), "Quake.exe");
     EXPECT_EQ(fileNameOf("Z:/opt/a b/x.exe"), "x.exe");
     EXPECT_EQ(fileNameOf("plain.exe"), "plain.exe");
+}
+
+// One rule for "the same program", in the advanced options' list and in the auto-lock's match.
+TEST(ProgramPaths, TheSameProgramWhateverTheLetterCaseOrSeparator) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"C:\\Games\\Quake.exe", "c:\\games\\QUAKE.EXE", true},
+        {"C:\\Games\\Quake.exe", "C:/Games/Quake.exe", true},
+        {"C:\\Games\\Quake.exe", "C:\\Games\\Quake2.exe", false},
+        {"C:\\Games\\Quake.exe", "D:\\Games\\Quake.exe", false},
+        {"C:\\Games\\Quake.exe", "C:\\Games\\Quake.ex", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(samePath(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 }  // namespace

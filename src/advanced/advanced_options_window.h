@@ -1,7 +1,8 @@
-// The advanced options window: the programs whose windows lock the cursor while they are in
-// front (auto-lock rules) and the settings beyond the options dialog's. Created hidden at
-// start-up and shown, not modal, from the tray menu. Every change is written to Veltrum.set at
-// once; the window then shows the file as it is and tells its listener.
+// The advanced options window, in two parts: the programs whose windows lock the cursor while
+// they are in front (auto-lock rules), and below them the settings beyond the options dialog's,
+// each a row of one table. Created hidden at start-up and shown, not modal, from the tray menu.
+// Every change is written to Veltrum.set at once; the window then shows the file as it is and
+// tells its one listener which setting changed.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "settings/settings_files.h"
 #include "ui/control.h"
 #include "ui/form.h"
+#include "util/program_path.h"
 #include "ui/menu.h"
 
 namespace veltrum {
@@ -49,41 +51,61 @@ ui::Bitmap colorSwatch(uint32_t rgb);
 // How a rule's list row names what it locks to and when.
 std::string areaText(AutoLockArea area);
 std::string whenText(AutoLockWhen when);
-// The file name of a full path: what follows its last separator.
-std::string fileNameOf(const std::string& path);
 
-class TfAdvanced : public ui::Form {
+// Everything the window shows, as Veltrum.set holds it.
+struct AdvancedOptions {
+    AdvancedSettings autoLock;    // the rules and the application mode's client area
+    LockDisplaySettings display;  // the tray padlock, the edge indicator and its colour
+    std::string holdKey;          // in the shortcut text form; empty for none
+    std::vector<int> monitors;    // what every lock holds; none: the options dialog's mode
+    friend bool operator==(const AdvancedOptions&, const AdvancedOptions&) = default;
+};
+// Reads them from the file.
+AdvancedOptions readAdvancedOptions(const SetFile& set);
+
+// What one change touched.
+enum class AdvancedSetting {
+    Rules,
+    ClientArea,
+    LockedIcon,
+    Indicator,
+    IndicatorColor,
+    HoldKey,
+    Monitors,
+};
+
+class AdvancedOptionsWindow : public ui::Form {
 public:
-    explicit TfAdvanced(AdvancedContext context);
-    ~TfAdvanced() override;
+    explicit AdvancedOptionsWindow(AdvancedContext context);
+    ~AdvancedOptionsWindow() override;
 
     // The window picker: the window the user chose, or nothing when it closed without a choice.
     std::function<std::optional<WindowHandle>()> selectWindow;
-    // Runs after every change that reached the file, with the settings as the file now holds them.
-    std::function<void(const AdvancedSettings&)> onChanged;
-    // Each setting below, once the file holds it, applies at once through its listener.
-    std::function<void(bool)> onLockedIcon;
-    std::function<void(bool on, uint32_t rgb)> onIndicator;
-    std::function<void(const std::string& text)> onHoldKey;
+    // The one listener: told after every change that reached the file, which setting it was and
+    // everything the file now holds. A refused write tells nothing.
+    std::function<void(AdvancedSetting what, const AdvancedOptions& now)> onSettingsChanged;
     // Asked before the monitors are written: empty when they are taken (and hold from now on,
-    // none giving the options dialog's mode back), else the message that says why not.
+    // none giving the options dialog's mode back), else the message that says why not. A set
+    // taken whose write is refused is handed back the file's set.
     std::function<std::string(const std::vector<int>&)> chooseMonitors;
 
     ui::Panel Header{this, "Header"};
-    ui::Panel Content{this, "Content"};
+    // Everything between the header and "关闭"; it scrolls when the work area is too short
+    // for it.
+    ui::ScrollBox Content{this, "Content"};
     // The auto-lock rules: the list, its buttons and the selected rule's area and start.
     ui::Label RulesLabel{&Content, "RulesLabel"};
     ui::ScrollBox Rules{&Content, "Rules"};
     ui::Button AddRule{&Content, "AddRule"};
     ui::Button DeleteRule{&Content, "DeleteRule"};
     ui::Label AreaLabel{&Content, "AreaLabel"};
-    ui::CheckBox AreaWindow{&Content, "AreaWindow"};
-    ui::CheckBox AreaClient{&Content, "AreaClient"};
-    ui::CheckBox AreaMonitor{&Content, "AreaMonitor"};
+    ui::RadioButton AreaWindow{&Content, "AreaWindow", kAreaGroup};
+    ui::RadioButton AreaClient{&Content, "AreaClient", kAreaGroup};
+    ui::RadioButton AreaMonitor{&Content, "AreaMonitor", kAreaGroup};
     ui::Label WhenLabel{&Content, "WhenLabel"};
-    ui::CheckBox WhenInFront{&Content, "WhenInFront"};
-    ui::CheckBox WhenCursorOver{&Content, "WhenCursorOver"};
-    // The settings, one below the other under the rules.
+    ui::RadioButton WhenInFront{&Content, "WhenInFront", kWhenGroup};
+    ui::RadioButton WhenCursorOver{&Content, "WhenCursorOver", kWhenGroup};
+    // The settings, one row below the other under the rules.
     ui::Bevel SettingsLine{&Content, "SettingsLine"};
     ui::Panel Settings{&Content, "Settings"};
     ui::CheckBox ClientArea{&Settings, "ClientArea"};
@@ -98,7 +120,8 @@ public:
     ui::Label MonitorsNote{&Settings, "MonitorsNote"};
     ui::Button CloseButton{this, "CloseButton"};
 
-    // The tray menu's command: shows the window, not modal, or brings it to the front.
+    // The tray menu's command: shows the window, not modal, sized to the work area, or brings
+    // it to the front.
     void open();
     // "添加…": the user picks a window; its program becomes a new rule, unless it is listed
     // already or cannot be read.
@@ -108,9 +131,6 @@ public:
     // The selected rule locks to this area / starts at this moment.
     void setArea(AutoLockArea area);
     void setWhen(AutoLockWhen when);
-    void ClientAreaClick();
-    void LockedIconClick();
-    void IndicatorClick();
     // The frame's colour (0xRRGGBB); the frame takes it at once if it is shown.
     void setIndicatorColor(uint32_t rgb);
     // "其他颜色…": the system's colour dialog, opened on the stored colour.
@@ -119,7 +139,7 @@ public:
     void setHoldKey(const std::string& text);
     // The monitors every lock holds the cursor to; none for the options dialog's mode.
     void setMonitors(const std::vector<int>& numbers);
-    // Selects a rule's row (-1: none); the area and start boxes show that rule.
+    // Selects a rule's row (-1: none); the area and start buttons show that rule.
     void selectRule(int index);
 
     // One row of the rules list.
@@ -130,38 +150,60 @@ public:
     };
     const std::vector<std::unique_ptr<Row>>& rows() const { return rows_; }
     int selected() const { return selected_; }
-    // What the window shows: the settings as last read from the file.
-    const AdvancedSettings& settings() const { return settings_; }
+    // What the window shows: the file as last read.
+    const AdvancedOptions& options() const { return options_; }
+    const AdvancedSettings& settings() const { return options_.autoLock; }
     // One box per monitor the system reports ("显示器 n"), and one for a chosen monitor gone.
     const std::vector<std::unique_ptr<ui::CheckBox>>& monitorBoxes() const { return monitorBoxes_; }
 
+    static constexpr int kAreaGroup = 1;
+    static constexpr int kWhenGroup = 2;
+
 private:
+    // One setting below the rules: how its controls show what the file holds, how a new value
+    // is written, and (the monitors only) whom to ask first. The listener is told its `what`.
+    struct SettingRow {
+        AdvancedSetting what;
+        std::function<void(const AdvancedOptions&)> show;
+        std::function<bool(const AdvancedOptions& a, const AdvancedOptions& b)> same;
+        std::function<void(SetFile&, const AdvancedOptions&)> write;
+        // Empty when the value may be written, else why not; asked again with the file's value
+        // when the write is refused.
+        std::function<std::string(const AdvancedOptions&)> ask;
+    };
+    void buildSettingRows();
+    const SettingRow& rowOf(AdvancedSetting what) const;
+
     // Reads the file and shows it, with the rule of this program selected when it is listed.
     // Fresh: the window is being shown, its monitor boxes built anew.
     void reload(const std::string& program, bool fresh = false);
     std::string selectedProgram() const;
     void showRules();
     void showSelection();
-    // Writes the changed part of the settings, then shows the file; the listener hears of a
-    // change that reached the file. A refused write raises after the window shows the file.
-    void store(const AdvancedSettings& next, const std::string& select);
+    // One change: the edited options' part of `what` is written (nothing when it is the same),
+    // then the file is shown, `select` the selected rule, and the listener told. A refused
+    // write raises after the window shows the file.
+    void change(AdvancedSetting what, const std::function<void(AdvancedOptions&)>& edit,
+                const std::string& select);
+    void change(AdvancedSetting what, const std::function<void(AdvancedOptions&)>& edit) {
+        change(what, edit, selectedProgram());
+    }
     ui::Bitmap iconOf(const std::string& program);
     void showMonitors(bool fresh);
+    // Sizes the window to the primary screen's work area: the content scrolls when it is too
+    // short, "关闭" stays in sight.
+    void fitWorkArea();
     // Opens a menu just below one of the window's buttons.
     void popupBelow(ui::PopupMenu& menu, const ui::Control& button);
-    // One setting's write, then the file shown; a refused write raises after the window shows
-    // the file.
-    void write(const std::function<void(SetFile&)>& change);
 
     AdvancedContext context_;
-    AdvancedSettings settings_;
+    AdvancedOptions options_;
+    std::vector<SettingRow> settingRows_;
     int selected_ = -1;
     std::vector<std::unique_ptr<Row>> rows_;
     std::map<std::string, ui::Bitmap> icons_;  // by program path
-    LockDisplaySettings display_;
-    std::string holdKey_;
-    std::vector<int> monitors_;
-    std::vector<int> monitorNumbers_;  // of the boxes, in order
+    bool placed_ = false;                      // shown once: the user's place is kept
+    std::vector<int> monitorNumbers_;          // of the boxes, in order
     std::vector<std::unique_ptr<ui::CheckBox>> monitorBoxes_;
 };
 

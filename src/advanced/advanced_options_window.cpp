@@ -1,0 +1,548 @@
+#include "advanced/advanced_options_window.h"
+
+#include <algorithm>
+
+#include "lock/monitor_set.h"
+
+#include "shared/look.h"
+#include "shared/picker_glyphs.h"
+#include "shared/row_icon.h"
+#include "shared/window_table.h"
+#include "ui/application.h"
+
+namespace veltrum {
+
+namespace {
+
+constexpr int kRowHeight = 41;  // a 32-pixel icon with a margin, and the separator
+constexpr ui::Color kSelectedRow = ui::rgb(0xCC, 0xE8, 0xFF);
+constexpr ui::Color kDetailColor = ui::rgb(0x55, 0x55, 0x55);
+constexpr ui::Color kNoteColor = ui::rgb(0xBB, 0xBB, 0xBB);  // a quiet line on the dark panel
+
+// The areas and starts in the order of their boxes.
+constexpr AutoLockArea kAreas[] = {AutoLockArea::Window, AutoLockArea::ClientArea,
+                                   AutoLockArea::Monitor};
+constexpr AutoLockWhen kWhens[] = {AutoLockWhen::InFront, AutoLockWhen::CursorOver};
+
+// The monitor boxes: five to a line, two lines before the panel ends.
+constexpr int kMonitorBoxWidth = 80;
+constexpr int kMonitorsPerLine = 5;
+constexpr int kMonitorsTop = 108;
+constexpr int kMaxDeviceIndex = 64;  // the system's display devices, looked at up to this many
+
+constexpr int kSwatchWidth = 22;
+constexpr int kSwatchHeight = 12;
+
+// The window as designed, and what stays below the content: "关闭" and its margins.
+constexpr int kWidth = 577;
+constexpr int kHeight = 629;
+constexpr int kContentTop = 43;
+constexpr int kContentHeight = 526;
+constexpr int kBelowContent = kHeight - kContentTop - kContentHeight;  // 60
+constexpr int kCloseFromBottom = 43;
+
+// A hold key as the file keeps it: "None" and nothing are the same.
+std::string holdKeyText(const std::string& text) { return text.empty() ? "None" : text; }
+
+}  // namespace
+
+std::string areaText(AutoLockArea area) {
+    switch (area) {
+    case AutoLockArea::Window: return "窗口";
+    case AutoLockArea::ClientArea: return "客户区";
+    case AutoLockArea::Monitor: return "显示器";
+    }
+    return {};
+}
+
+std::string whenText(AutoLockWhen when) {
+    return when == AutoLockWhen::InFront ? "置于前台时" : "光标在窗口上时";
+}
+
+const std::vector<std::string>& holdKeyChoices() {
+    static const std::vector<std::string> choices{
+        "None", "Scroll Lock", "Pause", "F13", "F14", "F15",      "F16",      "F17", "F18",
+        "F19",  "F20",         "F21",   "F22", "F23", "F24", "XButton1", "XButton2"};
+    return choices;
+}
+
+std::string holdKeyCaption(const std::string& text) {
+    return text.empty() || text == "None" ? "无" : text;
+}
+
+const std::vector<IndicatorColorChoice>& indicatorColorChoices() {
+    static const std::vector<IndicatorColorChoice> choices{
+        {"红色", 0xFF0000}, {"绿色", 0x00C000}, {"蓝色", 0x0078FF},
+        {"黄色", 0xFFE000}, {"橙色", 0xFF8000}, {"白色", 0xFFFFFF}};
+    return choices;
+}
+
+ui::Bitmap colorSwatch(uint32_t rgb) {
+    // A button's glyph leaves out fuchsia: a swatch of that colour is drawn one step off it.
+    ui::Color c = ui::Bitmap::toColor(rgb);
+    if (c == ui::colors::kFuchsia) c = ui::rgb(0xFE, 0x00, 0xFF);
+    ui::Bitmap swatch(kSwatchWidth, kSwatchHeight, c);
+    swatch.frame({0, 0, kSwatchWidth, kSwatchHeight}, ui::rgb(0x30, 0x30, 0x30));
+    return swatch;
+}
+
+AdvancedOptions readAdvancedOptions(const SetFile& set) {
+    AdvancedOptions o;
+    o.autoLock = set.advanced();
+    o.display = set.lockDisplay();
+    o.holdKey = set.holdKey();
+    o.monitors = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
+    return o;
+}
+
+AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedContext context)
+    : ui::Form("AdvancedOptionsWindow"), context_(std::move(context)) {
+    setCaption("高级选项");
+    borderStyle = ui::BorderStyle::Dialog;
+    position = ui::FormPosition::Designed;  // placed by fitWorkArea
+    setColor(palette::kCharcoal);
+    setFont(whiteFont());
+    setClientSize({kWidth, kHeight});
+    applyStyle();
+
+    darkHeader(Header, 33, " 高级选项");
+    Content.setBounds(10, kContentTop, 557, kContentHeight);
+    Content.setColor(palette::kDarkGrey);
+
+    // The rules.
+    RulesLabel.setBounds(20, 14, 400, 16);
+    RulesLabel.setFont(whiteFont(true));
+    RulesLabel.setCaption("自动锁定：以下程序的窗口在前台时锁定光标");
+    Rules.setBounds(20, 38, 400, 210);
+    Rules.setColor(ui::colors::kWhite);
+    Rules.wheelStep = kRowHeight;
+    AddRule.setBounds(432, 38, 105, 26);
+    AddRule.setCaption("添加…");
+    AddRule.onClick = [this] { addRule(); };
+    DeleteRule.setBounds(432, 72, 105, 26);
+    DeleteRule.setCaption("删除");
+    DeleteRule.onClick = [this] { deleteRule(); };
+
+    AreaLabel.setBounds(20, 264, 90, 18);
+    AreaLabel.setCaption("锁定到：");
+    ui::RadioButton* areaButtons[] = {&AreaWindow, &AreaClient, &AreaMonitor};
+    for (int i = 0; i < 3; ++i) {
+        areaButtons[i]->setBounds(110 + i * 100, 262, 95, 22);
+        areaButtons[i]->setCaption(areaText(kAreas[i]));
+        areaButtons[i]->onClick = [this, i] { setArea(kAreas[i]); };
+    }
+    WhenLabel.setBounds(20, 294, 90, 18);
+    WhenLabel.setCaption("开始锁定：");
+    ui::RadioButton* whenButtons[] = {&WhenInFront, &WhenCursorOver};
+    for (int i = 0; i < 2; ++i) {
+        whenButtons[i]->setBounds(110 + i * 150, 292, 145, 22);
+        whenButtons[i]->setCaption(whenText(kWhens[i]));
+        whenButtons[i]->onClick = [this, i] { setWhen(kWhens[i]); };
+    }
+
+    // The settings below the rules: each one a row of its own, in a panel that grows with them.
+    SettingsLine.setBounds(20, 330, 517, 2);
+    Settings.setBounds(20, 340, 517, 176);
+    Settings.setColor(palette::kDarkGrey);
+    ClientArea.setBounds(0, 0, 517, 22);
+    ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
+    ClientArea.onClick = [this] {
+        const bool on = ClientArea.checked();
+        change(AdvancedSetting::ClientArea,
+               [on](AdvancedOptions& o) { o.autoLock.clientArea = on; });
+    };
+    LockedIcon.setBounds(0, 26, 517, 22);
+    LockedIcon.setCaption("锁定时显示托盘锁图标");
+    LockedIcon.onClick = [this] {
+        const bool on = LockedIcon.checked();
+        change(AdvancedSetting::LockedIcon,
+               [on](AdvancedOptions& o) { o.display.lockedIcon = on; });
+    };
+    Indicator.setBounds(0, 52, 170, 22);
+    Indicator.setCaption("锁定时显示边框指示");
+    Indicator.onClick = [this] {
+        const bool on = Indicator.checked();
+        change(AdvancedSetting::Indicator, [on](AdvancedOptions& o) { o.display.indicator = on; });
+    };
+    IndicatorColor.setBounds(176, 51, 70, 24);
+    IndicatorColor.setCaption("颜色");
+    IndicatorColor.onClick = [this] { popupBelow(IndicatorColorMenu, IndicatorColor); };
+    for (const IndicatorColorChoice& choice : indicatorColorChoices()) {
+        const uint32_t rgb = choice.rgb;
+        IndicatorColorMenu.add("Color" + colorText(rgb), choice.caption,
+                               [this, rgb] { setIndicatorColor(rgb); });
+    }
+    IndicatorColorMenu.addSeparator("ColorLine");
+    IndicatorColorMenu.add("ColorOther", "其他颜色…", [this] { chooseIndicatorColor(); });
+    IndicatorColorMenu.onPopup = [this] {
+        for (auto& item : IndicatorColorMenu.items()) {
+            item->checked = item->name == "Color" + colorText(options_.display.indicatorColor);
+        }
+    };
+    HoldKeyLabel.setBounds(0, 82, 110, 18);
+    HoldKeyLabel.setCaption("按住释放键：");
+    HoldKey.setBounds(110, 78, 140, 24);
+    HoldKey.onClick = [this] { popupBelow(HoldKeyMenu, HoldKey); };  // the stored key ticked
+    for (const std::string& key : holdKeyChoices()) {
+        HoldKeyMenu.add("HoldKey" + key, holdKeyCaption(key), [this, key] { setHoldKey(key); });
+    }
+    HoldKeyMenu.onPopup = [this] {
+        for (auto& item : HoldKeyMenu.items()) {
+            item->checked = item->name == "HoldKey" + holdKeyText(options_.holdKey);
+        }
+    };
+    MonitorsLabel.setBounds(0, kMonitorsTop + 2, 110, 18);
+    MonitorsLabel.setCaption("锁定到显示器：");
+    MonitorsNote.setBounds(110, kMonitorsTop + 50, 407, 16);
+    MonitorsNote.setFont({font().family, font().height, false, kNoteColor});
+    MonitorsNote.setCaption("不选：按选项对话框中的锁定方式");
+    buildSettingRows();
+
+    CloseButton.setBounds(467, kHeight - kCloseFromBottom, 100, 30);
+    CloseButton.setCaption("关闭");
+    CloseButton.isCancel = true;  // Esc closes
+    CloseButton.onClick = [this] { close(); };
+
+    onCreate = [this] { reload({}, true); };
+    // Shown again: the file may have changed meanwhile (another copy, an editor), and the
+    // monitors too.
+    onShow = [this] { reload(selectedProgram(), true); };
+}
+
+void AdvancedOptionsWindow::buildSettingRows() {
+    using O = const AdvancedOptions&;
+    settingRows_ = {
+        {AdvancedSetting::ClientArea,
+         [this](O o) { ClientArea.setChecked(o.autoLock.clientArea); },
+         [](O a, O b) { return a.autoLock.clientArea == b.autoLock.clientArea; },
+         [](SetFile& set, O o) { set.writeClientArea(o.autoLock.clientArea); },
+         {}},
+        {AdvancedSetting::LockedIcon,
+         [this](O o) { LockedIcon.setChecked(o.display.lockedIcon); },
+         [](O a, O b) { return a.display.lockedIcon == b.display.lockedIcon; },
+         [](SetFile& set, O o) { set.writeLockedIcon(o.display.lockedIcon); },
+         {}},
+        {AdvancedSetting::Indicator,
+         [this](O o) { Indicator.setChecked(o.display.indicator); },
+         [](O a, O b) { return a.display.indicator == b.display.indicator; },
+         [](SetFile& set, O o) { set.writeIndicator(o.display.indicator); },
+         {}},
+        {AdvancedSetting::IndicatorColor,
+         [this](O o) {
+             IndicatorColor.setGlyph(colorSwatch(o.display.indicatorColor));
+             IndicatorColor.setHint(colorText(o.display.indicatorColor));  // RRGGBB, as in the file
+         },
+         [](O a, O b) { return a.display.indicatorColor == b.display.indicatorColor; },
+         [](SetFile& set, O o) { set.writeIndicatorColor(o.display.indicatorColor); },
+         {}},
+        {AdvancedSetting::HoldKey,
+         [this](O o) { HoldKey.setCaption(holdKeyCaption(o.holdKey)); },
+         [](O a, O b) { return holdKeyText(a.holdKey) == holdKeyText(b.holdKey); },
+         [](SetFile& set, O o) { set.writeHoldKey(holdKeyText(o.holdKey)); },
+         {}},
+        // The lock takes the set first: a set it refuses is never written.
+        {AdvancedSetting::Monitors,
+         [this](O) { showMonitors(false); },
+         [](O a, O b) { return a.monitors == b.monitors; },
+         [](SetFile& set, O o) { set.writeLockMonitors(formatMonitorNumbers(o.monitors)); },
+         [this](O o) { return chooseMonitors ? chooseMonitors(o.monitors) : std::string(); }},
+    };
+}
+
+const AdvancedOptionsWindow::SettingRow& AdvancedOptionsWindow::rowOf(AdvancedSetting what) const {
+    for (const SettingRow& row : settingRows_) {
+        if (row.what == what) return row;
+    }
+    throw std::logic_error("no row for a setting");
+}
+
+AdvancedOptionsWindow::~AdvancedOptionsWindow() {
+    while (!rows_.empty()) rows_.pop_back();  // the last row first
+    while (!monitorBoxes_.empty()) monitorBoxes_.pop_back();
+}
+
+void AdvancedOptionsWindow::open() {
+    // A window already showing comes to the front as it is.
+    if (!visible()) fitWorkArea();
+    show();
+}
+
+void AdvancedOptionsWindow::fitWorkArea() {
+    const Rect work = ui::app().backend().screenWorkArea();
+    const Size frame{outerSize().width - width(), outerSize().height - height()};
+    const int tallest = work.height() - frame.height;
+    const int height = std::max(kContentTop + 80 + kBelowContent, std::min(kHeight, tallest));
+    if (height != this->height()) {
+        setClientSize({kWidth, height});
+        Content.setBounds(10, kContentTop, 557, height - kContentTop - kBelowContent);
+        CloseButton.setBounds(467, height - kCloseFromBottom, 100, 30);
+    }
+    // Centred the first time, the caption and borders counted; later where the user left it,
+    // moved back into the work area when that shrank (the scale or the screen changed).
+    const Size outer{width() + frame.width, height + frame.height};
+    int x = work.left + (work.width() - outer.width) / 2;
+    int y = work.top + (work.height() - outer.height) / 2;
+    if (placed_) {
+        x = std::max(work.left, std::min(left(), work.right - outer.width));
+        y = std::max(work.top, std::min(top(), work.bottom - outer.height));
+    }
+    placed_ = true;
+    if (x != left() || y != top()) setBounds({x, y, x + width(), y + height});
+}
+
+std::string AdvancedOptionsWindow::selectedProgram() const {
+    return selected_ >= 0 ? options_.autoLock.rules[selected_].program : std::string();
+}
+
+void AdvancedOptionsWindow::reload(const std::string& program, bool fresh) {
+    options_ = readAdvancedOptions(SetFile(context_.files, context_.programDir));
+    selected_ = -1;
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (!program.empty() && rules[i].program == program) selected_ = static_cast<int>(i);
+    }
+    for (const SettingRow& row : settingRows_) {
+        if (row.what != AdvancedSetting::Monitors) row.show(options_);
+    }
+    showMonitors(fresh);
+    showRules();
+}
+
+void AdvancedOptionsWindow::popupBelow(ui::PopupMenu& menu, const ui::Control& button) {
+    // Where the button shows now, the content's scrolling included.
+    const Rect r = button.rectInForm();
+    menu.popup({left() + r.left, top() + r.bottom});
+}
+
+void AdvancedOptionsWindow::showMonitors(bool fresh) {
+    // Every monitor attached to the desktop, numbered as the monitor details window numbers
+    // them, and any chosen one gone since: its box can be cleared. While the window is open no
+    // box goes away under the user's click; showing the window again drops the boxes of
+    // monitors gone and not chosen.
+    const std::vector<int>& monitors = options_.monitors;
+    std::vector<int> numbers = fresh ? std::vector<int>{} : monitorNumbers_;
+    for (int i = 0; i < kMaxDeviceIndex; ++i) {
+        const std::optional<DisplayDevice> d = context_.displays.device(i);
+        if (d && d->attachedToDesktop) numbers.push_back(i + 1);
+    }
+    for (const int n : monitors) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const auto chosen = [&monitors](int n) {
+        return std::find(monitors.begin(), monitors.end(), n) != monitors.end();
+    };
+    if (numbers == monitorNumbers_) {
+        // The same monitors: the boxes stay (one of them may be running its click).
+        for (size_t i = 0; i < numbers.size(); ++i) monitorBoxes_[i]->setChecked(chosen(numbers[i]));
+        return;
+    }
+    monitorNumbers_ = numbers;
+    while (!monitorBoxes_.empty()) monitorBoxes_.pop_back();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        auto box = std::make_unique<ui::CheckBox>(&Settings, "Monitor" + std::to_string(n));
+        const int line = static_cast<int>(i) / kMonitorsPerLine;
+        const int column = static_cast<int>(i) % kMonitorsPerLine;
+        box->setBounds(110 + column * kMonitorBoxWidth, kMonitorsTop + line * 24,
+                       kMonitorBoxWidth - 5, 22);
+        box->setCaption("显示器 " + std::to_string(n));
+        box->setChecked(chosen(n));
+        box->onClick = [this, n] {
+            std::vector<int> next;
+            bool had = false;
+            for (const int m : options_.monitors) {
+                if (m == n) had = true;
+                else next.push_back(m);
+            }
+            if (!had) next.push_back(n);
+            std::sort(next.begin(), next.end());
+            setMonitors(next);
+        };
+        monitorBoxes_.push_back(std::move(box));
+    }
+}
+
+void AdvancedOptionsWindow::showRules() {
+    while (!rows_.empty()) rows_.pop_back();
+    const ui::Font base = font();
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const AutoLockRule& rule = rules[i];
+        const int index = static_cast<int>(i);
+        const std::string n = std::to_string(i);
+        auto row = std::make_unique<Row>();
+        row->panel = std::make_unique<ui::Panel>(&Rules, "Rule" + n);
+        row->panel->setBounds(0, 0, Rules.width(), kRowHeight);
+        row->panel->setAlign(ui::Align::Top);
+        row->panel->bevel = ui::Bevel3D::None;
+        row->panel->onClick = [this, index] { selectRule(index); };
+
+        row->icon = std::make_unique<ui::Image>(row->panel.get(), "RuleIcon" + n);
+        row->icon->setBounds(4, 4, kRowIconSize, kRowIconSize);
+        row->icon->setPicture(iconOf(rule.program));
+        row->icon->onClick = [this, index] { selectRule(index); };
+
+        row->name = std::make_unique<ui::Label>(row->panel.get(), "RuleName" + n);
+        row->name->setBounds(44, 5, 340, 15);
+        row->name->setFont({base.family, base.height, true, ui::colors::kBlack});
+        row->name->setCaption(std::string(fileNameOf(rule.program)));
+        row->name->setHint(rule.program);
+        row->name->onClick = [this, index] { selectRule(index); };
+
+        row->detail = std::make_unique<ui::Label>(row->panel.get(), "RuleDetail" + n);
+        row->detail->setBounds(44, 22, 340, 15);
+        row->detail->setFont({base.family, base.height, false, kDetailColor});
+        row->detail->setCaption(areaText(rule.area) + " · " + whenText(rule.when));
+        row->detail->onClick = [this, index] { selectRule(index); };
+        rows_.push_back(std::move(row));
+    }
+    showSelection();
+}
+
+void AdvancedOptionsWindow::selectRule(int index) {
+    const int count = static_cast<int>(options_.autoLock.rules.size());
+    selected_ = index >= 0 && index < count ? index : -1;
+    showSelection();
+}
+
+void AdvancedOptionsWindow::showSelection() {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i]->panel->setColor(static_cast<int>(i) == selected_ ? kSelectedRow
+                                                                   : ui::colors::kWhite);
+    }
+    const AutoLockRule* rule = selected_ >= 0 ? &options_.autoLock.rules[selected_] : nullptr;
+    DeleteRule.setEnabled(rule != nullptr);
+    ui::RadioButton* const areas[] = {&AreaWindow, &AreaClient, &AreaMonitor};
+    for (size_t i = 0; i < std::size(areas); ++i) {
+        areas[i]->setEnabled(rule != nullptr);
+        areas[i]->setChecked(rule && rule->area == kAreas[i]);
+    }
+    ui::RadioButton* const whens[] = {&WhenInFront, &WhenCursorOver};
+    for (size_t i = 0; i < std::size(whens); ++i) {
+        whens[i]->setEnabled(rule != nullptr);
+        whens[i]->setChecked(rule && rule->when == kWhens[i]);
+    }
+}
+
+ui::Bitmap AdvancedOptionsWindow::iconOf(const std::string& program) {
+    auto it = icons_.find(program);
+    if (it == icons_.end()) {
+        std::optional<ui::Bitmap> icon = executableIcon(program, context_.icons);
+        it = icons_.emplace(program, icon ? std::move(*icon) : missingIconPicture()).first;
+    }
+    return it->second;
+}
+
+void AdvancedOptionsWindow::addRule() {
+    if (!selectWindow) return;
+    const std::optional<WindowHandle> chosen = selectWindow();
+    if (!chosen) return;
+    const std::string path = WindowProcessPath(*chosen, context_.list, context_.windows);
+    if (path.empty()) {
+        ui::app().messageBox(this, "The program of the chosen window cannot be read.", "",
+                             ui::mb::kOk | ui::mb::kIconError);
+        return;
+    }
+    const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        // One program, however its path is written: compared as the auto-lock matches it.
+        if (samePath(rules[i].program, path)) {
+            selectRule(static_cast<int>(i));
+            ui::app().messageBox(this, std::string(fileNameOf(path)) + " is in the list already.", "",
+                                 ui::mb::kOk | ui::mb::kIconInformation);
+            return;
+        }
+    }
+    const auto add = [&path](AdvancedOptions& o) {
+        o.autoLock.rules.push_back(AutoLockRule{.program = path});
+    };
+    change(AdvancedSetting::Rules, add, path);  // the new rule selected
+}
+
+void AdvancedOptionsWindow::deleteRule() {
+    if (selected_ < 0) return;
+    const int index = selected_;
+    const auto erase = [index](AdvancedOptions& o) {
+        o.autoLock.rules.erase(o.autoLock.rules.begin() + index);
+    };
+    change(AdvancedSetting::Rules, erase, {});
+}
+
+void AdvancedOptionsWindow::setArea(AutoLockArea area) {
+    if (selected_ < 0) return showSelection();
+    const int index = selected_;
+    change(AdvancedSetting::Rules,
+           [index, area](AdvancedOptions& o) { o.autoLock.rules[index].area = area; });
+}
+
+void AdvancedOptionsWindow::setWhen(AutoLockWhen when) {
+    if (selected_ < 0) return showSelection();
+    const int index = selected_;
+    change(AdvancedSetting::Rules,
+           [index, when](AdvancedOptions& o) { o.autoLock.rules[index].when = when; });
+}
+
+void AdvancedOptionsWindow::setIndicatorColor(uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    change(AdvancedSetting::IndicatorColor,
+           [rgb](AdvancedOptions& o) { o.display.indicatorColor = rgb; });
+}
+
+void AdvancedOptionsWindow::chooseIndicatorColor() {
+    const std::optional<ui::Color> chosen =
+        ui::app().chooseColor(this, ui::Bitmap::toColor(options_.display.indicatorColor));
+    if (chosen) setIndicatorColor(ui::Bitmap::toArgb(*chosen) & 0xFFFFFF);
+}
+
+void AdvancedOptionsWindow::setHoldKey(const std::string& text) {
+    change(AdvancedSetting::HoldKey, [&text](AdvancedOptions& o) { o.holdKey = text; });
+}
+
+void AdvancedOptionsWindow::setMonitors(const std::vector<int>& numbers) {
+    change(AdvancedSetting::Monitors, [&numbers](AdvancedOptions& o) { o.monitors = numbers; });
+}
+
+void AdvancedOptionsWindow::change(AdvancedSetting what,
+                                   const std::function<void(AdvancedOptions&)>& edit,
+                                   const std::string& select) {
+    AdvancedOptions next = options_;
+    edit(next);
+    // The rules have no row of their own: the list is the other half of the window.
+    static const SettingRow rulesRow{
+        AdvancedSetting::Rules, {},
+        [](const AdvancedOptions& a, const AdvancedOptions& b) {
+            return a.autoLock.rules == b.autoLock.rules;
+        },
+        [](SetFile& set, const AdvancedOptions& o) { set.writeAutoLockRules(o.autoLock.rules); },
+        {}};
+    const SettingRow& row = what == AdvancedSetting::Rules ? rulesRow : rowOf(what);
+    // A click on the choice already made changes nothing: it stays shown, nothing is written.
+    if (row.same(options_, next)) {
+        showSelection();
+        for (const SettingRow& r : settingRows_) r.show(options_);
+        return;
+    }
+    if (row.ask) {
+        const std::string refusal = row.ask(next);
+        if (!refusal.empty()) {
+            for (const SettingRow& r : settingRows_) r.show(options_);  // as they were
+            ui::app().messageBox(this, refusal, "", ui::mb::kOk | ui::mb::kIconWarning);
+            return;
+        }
+    }
+    try {
+        SetFile set(context_.files, context_.programDir);
+        row.write(set, next);
+    } catch (...) {
+        // The window shows what the file holds, the same rule selected, then the error box
+        // tells why; what was asked to take the new value gets the file's back.
+        const AdvancedOptions before = options_;
+        reload(selectedProgram());
+        if (row.ask) row.ask(before);
+        throw;
+    }
+    reload(select);
+    if (onSettingsChanged) onSettingsChanged(what, options_);
+}
+
+}  // namespace veltrum
