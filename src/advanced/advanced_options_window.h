@@ -18,8 +18,8 @@
 #include "settings/settings_files.h"
 #include "ui/control.h"
 #include "ui/form.h"
-#include "util/program_path.h"
 #include "ui/menu.h"
+#include "util/program_path.h"
 
 namespace veltrum {
 
