@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/absent_services.h"
 #include "platform/win32/win32_key_watch.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_windows.h"
@@ -136,9 +137,15 @@ TEST(KeyWatchWin, HoldingTheKeyFreesTheClipAndLettingGoHoldsTheCursorAgain) {
     Win32KeyWatch watch;
     test::MemoryFiles files;
     test::FakeTray tray;
-    LockEngine engine{screens, windows, files, "C:\\Prog\\"};
+    AbsentDisplays displays;
+    LockEngine engine{{.screens = screens,
+                       .windows = windows,
+                       .files = files,
+                       .keyWatch = watch,
+                       .displays = displays},
+                      "C:\\Prog\\"};
     engine.attachHost(tray);
-    engine.attachKeyWatch(watch);
+    engine.addListener(tray);
     files.files["C:\\Prog\\Veltrum.cfg"] =
         "[Config]\r\nstart=0\r\n[General]\r\nUnlock=0\r\n"
         "[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n";

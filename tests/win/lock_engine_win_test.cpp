@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/absent_services.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_windows.h"
@@ -14,6 +15,7 @@ namespace {
 struct RealDesktopLock : ::testing::Test {
     void SetUp() override {
         engine.attachHost(tray);
+        engine.addListener(tray);
         engine.attachUnlockButton(button);
         engine.attachOptionsDialog(options);
     }
@@ -31,7 +33,14 @@ struct RealDesktopLock : ::testing::Test {
     FakeTray tray;
     FakeUnlockButton button;
     FakeOptionsDialog options;
-    LockEngine engine{screens, windows, files, "C:\\Prog\\"};
+    AbsentKeyWatch keyWatch;
+    AbsentDisplays displays;
+    LockEngine engine{{.screens = screens,
+                       .windows = windows,
+                       .files = files,
+                       .keyWatch = keyWatch,
+                       .displays = displays},
+                      "C:\\Prog\\"};
 };
 
 TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
