@@ -214,7 +214,7 @@ std::vector<std::pair<std::string, std::string>> corpusInputs() {
     return inputs;
 }
 
-// Differences kept on purpose, each with its reason (docs/ARCHITECTURE.md lists them):
+// Differences kept on purpose, each with its reason (docs/behaviour.md lists them):
 //  - a value longer than 2047 characters: ours stops there, as the system's narrow routines do;
 //  - an empty section name "[]": Wine itself departs from Windows there;
 //  - a bare name followed by the same name with a value: the system takes the bare one;
