@@ -84,6 +84,7 @@ void CursorHold::follow(bool holding) {
     if (wanted == watching_) return;
     if (wanted) {
         watching_ = keyWatch_.start(key_, [this](bool down) { keyChanged(down); });
+        if (watching_ && keyWatch_.isDown(key_)) keyChanged(true);
         return;
     }
     // The lock ended, the key held or not: the next lock holds the cursor from its start.
@@ -91,6 +92,12 @@ void CursorHold::follow(bool holding) {
     keyWatch_.stop();
     watching_ = false;
     hold_.reset();
+}
+
+void CursorHold::checkKey() {
+    if (watching_ && hold_.state() == HoldToFree::State::Held && !keyWatch_.isDown(key_)) {
+        keyChanged(false);
+    }
 }
 
 void CursorHold::keyChanged(bool down) {

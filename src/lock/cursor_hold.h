@@ -57,8 +57,12 @@ public:
     HoldToFree::State state() const { return hold_.state(); }
     bool cursorFree() const { return hold_.cursorFree(); }
     // Watches the key exactly while `holding` (a lock holds the cursor) and a key is set; the
-    // watch ends with the lock, and the next lock holds the cursor from its start.
+    // watch ends with the lock, and the next lock holds the cursor from its start. A key already
+    // down when the watch starts counts as held at once.
     void follow(bool holding);
+    // While the key counts as held, the system is asked whether it is still down: its key-up
+    // may never have reached the watch. Up, it counts as let go.
+    void checkKey();
 
 private:
     void keyChanged(bool down);

@@ -230,6 +230,7 @@ private:
     bool publishing_ = false;
     bool republish_ = false;
     bool inTick_ = false;
+    bool inTimerTick_ = false;  // the timer's tick runs: its message carries the cursor's place
     bool sessionLocked_ = false;
     bool clientArea_ = false;
     AutoLockWhen autoWhen_ = AutoLockWhen::CursorOver;

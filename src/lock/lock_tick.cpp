@@ -20,8 +20,11 @@ void LockEngine::tick() {
     const ReentryGuard once(inTick_);
     if (!once.entered()) return;
 
-    // Where the system sent no event, the foreground changed unseen.
+    const ReentryGuard timerTick(inTimerTick_);
+    // Where the system sent no event, the foreground changed unseen; where the hold key's
+    // key-up was never heard, the key is up all the same.
     if (foreground_) foreground_->checkForeground();
+    cursor_.checkKey();
     if (!config().modeConfirmed && (locked() || !autoLockOn())) {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
         // for a mode again. An auto-lock needs no mode.
@@ -53,6 +56,7 @@ void LockEngine::reapply() {
 
 void LockEngine::desktopChanged() {
     area_.forgetLayout();
+    cursor_.checkKey();
     reapply();
 }
 
@@ -152,8 +156,12 @@ void LockEngine::enforceAutoLock() {
         return;
     }
     const bool starts = state_.free == LockState::Free::CursorNotOver;
+    // The tick's timer message carries where the cursor is; a window event's handler is asked
+    // for the real position: the message last taken from the queue may be minutes old.
     if (starts && autoWhen_ == AutoLockWhen::CursorOver &&
-        !inside(services_.screens.cursorPosAtMessage(), intersection(a.window, a.rect))) {
+        !inside(inTimerTick_ ? services_.screens.cursorPosAtMessage()
+                             : services_.screens.cursorPos(),
+                intersection(a.window, a.rect))) {
         // Held only from inside: the clip then never moves the cursor.
         state_.held = a.rect;
         return;

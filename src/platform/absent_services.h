@@ -15,6 +15,7 @@ public:
     void followMoves(std::function<void()>) override {}
     void stopFollowingMoves() override {}
     void stop() override {}
+    bool isDown(unsigned) override { return false; }
 };
 
 // No display devices: no monitor can be numbered, so a lock to numbered monitors is refused.

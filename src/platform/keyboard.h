@@ -58,6 +58,9 @@ public:
     virtual void stopFollowingMoves() = 0;
     // Stops watching: nothing more is reported.
     virtual void stop() = 0;
+    // Whether the key is down now, asked of the system: a key-up the watch never heard (let go
+    // on the secure desktop, or over a window of a higher integrity) shows here.
+    virtual bool isDown(unsigned virtualKey) = 0;
 };
 
 class KeyNames {

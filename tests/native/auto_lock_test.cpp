@@ -114,6 +114,46 @@ TEST(AutoLock, CursorOverWaitsForTheCursorAndNeverMovesIt) {
     EXPECT_EQ(rig.tray.hint, "Game.exe [Auto-locked]");
 }
 
+// A rule started by a window event asks where the cursor is now, not where it was when the last
+// message was taken from the queue (possibly minutes ago): a stale place inside the window never
+// pulls the cursor in, and a stale place outside never keeps the lock from starting.
+TEST(AutoLock, CursorOverStartedByAnEventReadsTheCursorWhereItIsNow) {
+    const struct {
+        const char* what;
+        Point atLastMessage;
+        Point now;
+        bool held;
+    } cases[] = {
+        {"the last message over the window, the cursor away", {2400, 400}, {500, 500}, false},
+        {"the last message away, the cursor over the window", {500, 500}, {2400, 400}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoLockRig rig;
+        rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::CursorOver));
+        rig.desk.moveMouse(c.now);
+        rig.desk.messagePos = c.atLastMessage;
+        rig.desk.events.bringToFront(rig.game);
+        EXPECT_EQ(rig.desk.clip(), c.held ? kGameFrame : kFree);
+        EXPECT_EQ(rig.desk.cursorPos(), c.now) << "the cursor never moves";
+    }
+}
+
+// The tick saw another program in front (no event came); the listed program's return, told by
+// an event, is a change however often that window was told before.
+TEST(AutoLock, TheProgramBackAfterAChangeOnlyTheTickSawLocksAgain) {
+    AutoLockRig rig;
+    rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::InFront));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        rig.desk.events.bringToFront(rig.game);
+        EXPECT_EQ(rig.desk.clip(), kGameFrame);
+        rig.desk.events.bringToFront(rig.editor, /*told=*/false);
+        rig.advance(kLockTickMs);
+        EXPECT_TRUE(rig.free());
+    }
+}
+
 TEST(AutoLock, AnotherProgramInFrontReleasesAndTheReturnLocksAgain) {
     AutoLockRig rig;
     rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::InFront));

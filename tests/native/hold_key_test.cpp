@@ -83,6 +83,55 @@ TEST(HoldKey, TheCursorIsFreeWhileHeldAndHeldAgainOnlyInsideTheArea) {
     }
 }
 
+// The key let go where the watch hears nothing (the secure desktop, over an elevated window):
+// the tick, or the desktop's return, finds it up and the lock holds the cursor again. A key
+// already down when the lock starts counts as held at once.
+TEST(HoldKey, AKeyUpNeverHeardIsFoundAtTheNextTickAndAKeyDownAtTheStartCountsAsHeld) {
+    {
+        SCOPED_TRACE("let go unheard, found by the tick");
+        HoldRig rig;
+        rig.press();
+        ASSERT_EQ(rig.desk.clip(), kFree);
+        rig.desk.keyWatch.letGoUnheard(kScrollLock);
+        rig.advance(125);
+        EXPECT_EQ(rig.desk.clip(), kArea);
+        EXPECT_EQ(rig.engine.holdState(), HoldToFree::State::Holding);
+        EXPECT_TRUE(rig.engine.state().cursorHeld());
+    }
+    {
+        SCOPED_TRACE("let go unheard, found when the desktop comes back");
+        HoldRig rig;
+        rig.press();
+        rig.desk.keyWatch.letGoUnheard(kScrollLock);
+        rig.engine.desktopChanged();
+        EXPECT_EQ(rig.desk.clip(), kArea);
+        EXPECT_EQ(rig.engine.holdState(), HoldToFree::State::Holding);
+    }
+    {
+        SCOPED_TRACE("still down at the tick: still free");
+        HoldRig rig;
+        rig.press();
+        rig.advance(500);
+        EXPECT_EQ(rig.desk.clip(), kFree);
+        EXPECT_EQ(rig.engine.holdState(), HoldToFree::State::Held);
+    }
+    {
+        SCOPED_TRACE("down before the lock starts");
+        LockRig rig;
+        rig.engine.setHoldKey(kScrollLock);
+        rig.lockInMode(kMonitor1);
+        rig.engine.toggle();  // unlocked again
+        rig.desk.moveMouse(kInside);
+        rig.desk.keyWatch.pressUnheard(kScrollLock);
+        rig.engine.toggle();
+        EXPECT_EQ(rig.desk.clip(), kFree) << "held from the lock's start";
+        EXPECT_EQ(rig.engine.holdState(), HoldToFree::State::Held);
+        EXPECT_EQ(rig.engine.state().free, LockState::Free::HoldKey);
+        rig.desk.keyWatch.letGo(kScrollLock);
+        EXPECT_EQ(rig.desk.clip(), kArea);
+    }
+}
+
 TEST(HoldKey, WhileHeldTheTicksMakeNoClipCallAndShowNoPadlock) {
     HoldRig rig;
     rig.move({5, 5});  // at the padlock's corner

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     void confineCursor(const Rect& r) override;
     void releaseCursor() override;
     Point cursorPos() override;
+    Point cursorPosAtMessage() override {
+        ++cursorReads;
+        return messagePos ? *messagePos : cursor_;
+    }
     int monitorCount() override { return static_cast<int>(monitors_.size()); }
     std::optional<Rect> monitorBounds(int index) override;
     Size primaryScreenSize() override;
@@ -151,6 +156,9 @@ public:
     };
     std::vector<ClipCall> clipCalls;
     int cursorReads = 0;
+    // Where the cursor was when the message being handled was taken from the queue; nothing:
+    // where it is now.
+    std::optional<Point> messagePos;
     // How often the program asked for a monitor's bounds and for a window's rectangle.
     int monitorReads = 0;
     int windowRectReads = 0;

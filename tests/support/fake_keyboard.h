@@ -94,12 +94,24 @@ public:
         onMove_ = nullptr;
     }
 
+    bool isDown(unsigned virtualKey) override { return down.count(virtualKey) != 0; }
+
     // --- the test's side ---
     bool watching() const { return onKey_ != nullptr; }
     bool followingMoves() const { return onMove_ != nullptr; }
     // A key goes down or up anywhere: reported when it is the key watched.
-    void press(unsigned virtualKey) { report(virtualKey, true); }
-    void letGo(unsigned virtualKey) { report(virtualKey, false); }
+    void press(unsigned virtualKey) {
+        down.insert(virtualKey);
+        report(virtualKey, true);
+    }
+    void letGo(unsigned virtualKey) {
+        down.erase(virtualKey);
+        report(virtualKey, false);
+    }
+    // The key goes down or up where the watch hears nothing (the secure desktop, a window of a
+    // higher integrity): only the key's state shows it.
+    void pressUnheard(unsigned virtualKey) { down.insert(virtualKey); }
+    void letGoUnheard(unsigned virtualKey) { down.erase(virtualKey); }
     // The mouse moved (the fake desktop's cursor is where the test put it).
     void moved() {
         // A copy: the handler may stop the following it runs from.
@@ -109,6 +121,7 @@ public:
     int starts = 0;
     int stops = 0;
     bool refuse = false;
+    std::set<unsigned> down;  // the keys down now
 
 private:
     void report(unsigned virtualKey, bool down) {

@@ -165,4 +165,8 @@ LRESULT CALLBACK Win32KeyWatch::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+bool Win32KeyWatch::isDown(unsigned virtualKey) {
+    return (GetAsyncKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0;
+}
+
 }  // namespace veltrum::win32

@@ -22,6 +22,7 @@ public:
     void followMoves(std::function<void()> onMove) override;
     void stopFollowingMoves() override;
     void stop() override;
+    bool isDown(unsigned virtualKey) override;
 
     // The window that receives WM_INPUT (made at the first start); for tests.
     HWND window() const { return hwnd_; }
