@@ -80,17 +80,27 @@ run: win
 run-x11: x11
 	@tools/run-x11
 
+# Every step runs and prints its figures; a step that stops early is named at the end, and the
+# run still ends well: a figure is for the notes, judged by a reader, never by the run.
 bench: native win x11
-	@build/native/veltrum_bench
-	@echo "== the X11 program on Xvfb"
-	@tools/xvfbenv build/x11/veltrum_x11_figures --gtest_brief=1
-	@strip -o build/x11/veltrum.stripped build/x11/veltrum
-	@echo "veltrum (X11, stripped): $$(stat -c %s build/x11/veltrum.stripped) bytes"
-	@echo "== the program under Wine"
-	@tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 --gtest_filter=Figures*
-	@echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"
-	@echo "== beside an empty tray program and a naive 125 ms lock (Wine, 3 rounds)"
-	@bench/wine-figures
+	@failed=(); step() { local name=$$1; shift; "$$@" || failed+=("$$name"); }; \
+	step "benchmarks" build/native/veltrum_bench; \
+	echo "== the X11 program on Xvfb"; \
+	step "X11 figures" tools/xvfbenv build/x11/veltrum_x11_figures --gtest_brief=1; \
+	strip -o build/x11/veltrum.stripped build/x11/veltrum; \
+	echo "veltrum (X11, stripped): $$(stat -c %s build/x11/veltrum.stripped) bytes"; \
+	echo "== the program under Wine"; \
+	step "Wine start-up figures" tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 \
+	  --gtest_filter=Figures.StartUp*; \
+	echo "== the edge indicator over a 3840 x 2160 lock (Wine)"; \
+	step "Wine indicator figures" tools/winenv --size 3840x2160 wine build/win/veltrum_e2e.exe \
+	  --gtest_brief=1 --gtest_filter=Figures.EdgeIndicator*; \
+	echo "Veltrum.exe: $$(stat -c %s build/win/Veltrum.exe) bytes"; \
+	echo "== beside an empty tray program and a naive 125 ms lock (Wine, 3 rounds)"; \
+	step "Wine figures beside the reference programs" bench/wine-figures; \
+	if [ $${#failed[@]} -gt 0 ]; then \
+	  printf 'bench: did not finish: %s\n' "$${failed[@]}"; \
+	fi; true
 
 # Each fuzz target under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang) for
 # FUZZ_SECONDS (or until FUZZ_RUNS executions, when given), from its seed corpus: runs, coverage

@@ -28,9 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "tray_window.h"
+
 namespace {
 
-constexpr UINT kTrayCallback = WM_APP + 1;
+using bench::kTrayCallback;  // what the reference programs' icons send
 constexpr RECT kArea{100, 100, 900, 700};
 constexpr double kTicksPerSecond = 8.0;  // the 125 ms lock timer
 // What Wine's cursor channel writes for each ClipCursor call of a program.

@@ -2,14 +2,12 @@
 // timer that calls ClipCursor at every tick, whether the clip is still there or not. A left click
 // on the icon toggles the lock. The area is the command line's "left top right bottom"; a fifth
 // word "bare" leaves the ClipCursor out: the timer alone, the floor of any 125 ms tick.
-#include <windows.h>
-#include <shellapi.h>
-
 #include <cwchar>
+
+#include "tray_window.h"
 
 namespace {
 
-constexpr UINT kTrayCallback = WM_APP + 1;
 constexpr UINT_PTR kTimer = 1;
 RECT area{100, 100, 900, 700};
 bool locked = false;
@@ -17,7 +15,7 @@ bool bare = false;
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case kTrayCallback:
+        case bench::kTrayCallback:
             if (LOWORD(lp) == WM_LBUTTONUP) {
                 locked = !locked;
                 if (locked) {
@@ -31,16 +29,11 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (!bare) ClipCursor(&area);
             return 0;
-        case WM_CLOSE: {
-            NOTIFYICONDATAW icon{};
-            icon.cbSize = sizeof icon;
-            icon.hWnd = hwnd;
-            icon.uID = 1;
-            Shell_NotifyIconW(NIM_DELETE, &icon);
+        case WM_CLOSE:
+            bench::removeTrayIcon(hwnd);
             if (locked && !bare) ClipCursor(nullptr);
             PostQuitMessage(0);
             return 0;
-        }
         default:
             return DefWindowProcW(hwnd, msg, wp, lp);
     }
@@ -55,26 +48,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmdLine, int) {
                                &r.bottom, word);
     if (n >= 4) area = r;
     bare = n == 5 && std::wcscmp(word, L"bare") == 0;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"NaiveLockWindow";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                nullptr, nullptr, instance, nullptr);
-    NOTIFYICONDATAW icon{};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = hwnd;
-    icon.uID = 1;
-    icon.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
-    icon.uCallbackMessage = kTrayCallback;
-    icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    lstrcpyW(icon.szTip, L"Naive lock");
-    Shell_NotifyIconW(NIM_ADD, &icon);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    bench::makeTrayWindow(instance, L"NaiveLockWindow", windowProc, L"Naive lock");
+    return bench::runMessageLoop();
 }

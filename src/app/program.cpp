@@ -13,6 +13,7 @@
 #include "settings/settings_files.h"
 #include "shortcuts/shortcut.h"
 #include "lock/lock_indicator.h"
+#include "notices/edge_frame_window.h"
 #include "notices/first_run_notice.h"
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
@@ -36,7 +37,7 @@ Program::~Program() {
     if (engine && StartForm) engine->removeListener(*StartForm);
     if (listening_) desktop_.instances.listen(nullptr);
     // Windows first, in reverse order of creation: they hold the engine.
-    fEdgeFrame.reset();
+    edgeFrame.reset();
     indicator.reset();
     fOurApps.reset();
     fRisiOkno.reset();
@@ -211,10 +212,9 @@ bool Program::start(std::optional<Command> command) {
     fOurApps->create();
 
     // How a lock is shown: the icon's padlock, and the edge indicator when it is turned on.
-    fEdgeFrame = std::make_unique<TfEdgeFrame>();
-    fEdgeFrame->create();
+    edgeFrame = std::make_unique<EdgeFrameWindow>();
     indicator = std::make_unique<LockIndicator>(desktop_.screens, desktop_.windows);
-    indicator->attachView(*fEdgeFrame);
+    indicator->attachView(*edgeFrame);
     const LockDisplaySettings shown = SetFile(files_, programDir_).lockDisplay();
     StartForm->setLockedIconShown(shown.lockedIcon);
     indicator->setOptions(shown.indicator, shown.indicatorColor);

@@ -26,7 +26,7 @@ class TfDetail;
 class Tfabout;
 class TfOurApps;
 class AdvancedOptionsWindow;
-class TfEdgeFrame;
+class EdgeFrameWindow;
 class LockIndicator;
 
 struct ProgramOptions {
@@ -77,7 +77,7 @@ public:
     std::unique_ptr<TfOurApps> fOurApps;
     // The edge indicator: its rules and its window.
     std::unique_ptr<LockIndicator> indicator;
-    std::unique_ptr<TfEdgeFrame> fEdgeFrame;
+    std::unique_ptr<EdgeFrameWindow> edgeFrame;
 
 private:
     Desktop desktop_;

@@ -25,53 +25,6 @@ void drawFrameOutline(ui::Bitmap& picture, const Rect& r, int width, ui::Color c
         color, width);
 }
 
-namespace {
-
-// The see-through colour inside the frame: magenta, or a neighbour when the frame is magenta.
-constexpr ui::Color kSeeThrough = 0xFF00FF;
-constexpr ui::Color kSeeThroughElse = 0xFE00FF;
-
-// 0xRRGGBB as the toolkit's colour (0xBBGGRR).
-ui::Color fromRgb(uint32_t rgb) {
-    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-}
-
-}  // namespace
-
-TfEdgeFrame::TfEdgeFrame() : ui::Form("fEdgeFrame") {
-    setCaption("Nardeko工具");
-    borderStyle = ui::BorderStyle::None;
-    toolWindow = true;        // no taskbar button, no task-switcher entry
-    scaled = false;           // one picture pixel is one screen pixel
-    topMost = true;
-    activateOnShow = false;   // shown without taking the focus
-    clickThrough = true;      // every click reaches the window below
-    transparentColor = kSeeThrough;
-    applyStyle();
-    frame.setAlign(ui::Align::Client);
-}
-
-void TfEdgeFrame::showFrame(const Rect& r, uint32_t rgb) {
-    const ui::Color color = fromRgb(rgb);
-    const ui::Color key = color == kSeeThrough ? kSeeThroughElse : kSeeThrough;
-    if (transparentColor != key) {
-        transparentColor = key;
-        applyStyle();
-    }
-    setBounds(r);
-    ui::Bitmap picture(r.width(), r.height(), key);
-    // The pen runs inside the rectangle: along a monitor's edges it would be off the screen.
-    const int before = kEdgeFrameWidth / 2, after = kEdgeFrameWidth - before;
-    drawFrameOutline(picture, {before, before, r.width() - after, r.height() - after},
-                     kEdgeFrameWidth, color);
-    frame.setPicture(std::move(picture));
-    if (!visible()) show();
-}
-
-void TfEdgeFrame::hideFrame() {
-    if (visible()) hide();
-}
-
 TfRisiOkno::TfRisiOkno(Screens& screens) : ui::Form("fRisiOkno"), screens_(screens) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::None;

@@ -2,7 +2,6 @@
 // red outline around one window, with which the window picker points a window out.
 #pragma once
 
-#include "lock/lock_indicator.h"
 #include "platform/desktop.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -37,23 +36,5 @@ private:
 // along them does: centred on each edge.
 void drawFrameOutline(ui::Bitmap& picture, const Rect& r, int width,
                       ui::Color color = ui::colors::kRed);
-
-// The edge indicator's width in pixels.
-inline constexpr int kEdgeFrameWidth = 3;
-
-// The edge indicator: the locate display's outline on its own, in a window the size of the
-// locked rectangle whose inside is see-through. It lets every click through to the window below,
-// never takes the focus, is on top of other windows and has no taskbar button or task-switcher
-// entry.
-class TfEdgeFrame : public ui::Form, public EdgeFrameView {
-public:
-    TfEdgeFrame();
-
-    ui::Image frame{this, "frame"};
-
-    // EdgeFrameView
-    void showFrame(const Rect& r, uint32_t rgb) override;
-    void hideFrame() override;
-};
 
 }  // namespace veltrum

@@ -101,7 +101,7 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(p.pickMenuItem(menu::kLock));
     ASSERT_TRUE(waitFor([&] { return clipRect() == area; }));
-    EXPECT_EQ(indicatorWindow(p.pid()), nullptr) << "off by default";
+    EXPECT_TRUE(indicatorWindows(p.pid()).empty()) << "off by default";
 
     HWND indicator = childWithText(window, L"锁定时显示边框指示");
     ASSERT_NE(indicator, nullptr);
@@ -112,12 +112,9 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
     const auto frameShows = [&](uint32_t rgb) {
         return waitFor([&] { return framePixel() == rgb; });
     };
-    HWND frame = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (frame = indicatorWindow(p.pid())) != nullptr; }))
-        << "ticked during the lock: the frame shows";
-    RECT fr{};
-    GetWindowRect(frame, &fr);
-    EXPECT_EQ((Rect{fr.left, fr.top, fr.right, fr.bottom}), area);
+    ASSERT_TRUE(waitFor([&] { return indicatorWindows(p.pid()).size() == 4; }))
+        << "ticked during the lock: the frame shows, a strip along each edge";
+    EXPECT_EQ(outlineOf(indicatorWindows(p.pid())), area);
     EXPECT_TRUE(frameShows(0xFF0000)) << std::hex << framePixel();
 
     // The colour button's menu: 红色, 绿色, ...; the second is green.
@@ -153,7 +150,8 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
 
     SendMessageW(indicator, BM_CLICK, 0, 0);
     EXPECT_TRUE(fileHas(s, "Indicator=0\r\n")) << s.file(L"Veltrum.set");
-    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(frame); })) << "unticked: the frame goes";
+    EXPECT_TRUE(waitFor([&] { return indicatorWindows(p.pid()).empty(); }))
+        << "unticked: the frame goes";
     EXPECT_EQ(clipRect(), area) << "the lock itself goes on";
 
     ASSERT_TRUE(p.pickMenuItem(menu::kLock));

@@ -5,6 +5,7 @@
 
 #include "e2e/driver.h"  // windows.h first
 #include "e2e/test_printer.h"
+#include "support/test_window_class.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,17 +92,12 @@ protected:
         folder_.write(L"Veltrum.cfg",
                       "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=100\r\ny2=400\r\n");
 
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = listedProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kListedClass;
-        RegisterClassExW(&wc);
+        test::registerTestClass({kListedClass, listedProc});
         listed_ = CreateWindowExW(0, kListedClass, L"listed program", WS_OVERLAPPEDWINDOW, 150, 120,
-                                  420, 300, nullptr, nullptr, wc.hInstance, nullptr);
+                                  420, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(listed_, nullptr);
         CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24,
-                        listed_, nullptr, wc.hInstance, nullptr);
+                        listed_, nullptr, GetModuleHandleW(nullptr), nullptr);
         ShowWindow(listed_, SW_SHOWNOACTIVATE);
 
         wchar_t system[MAX_PATH] = {};

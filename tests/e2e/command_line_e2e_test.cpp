@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/driver.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::e2e {
 namespace {
@@ -253,32 +254,33 @@ TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheFor
     RunningProgram& p = s.start();
     ASSERT_TRUE(s.ready()) << s.state();
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = belowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VeltrumE2EBelow";
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    RegisterClassW(&wc);
-    const HWND below = CreateWindowExW(0, wc.lpszClassName, L"below", WS_POPUP | WS_VISIBLE, 50,
-                                       50, 600, 500, nullptr, nullptr, wc.hInstance, nullptr);
+    const wchar_t* const belowClass = test::registerTestClass(
+        {L"VeltrumE2EBelow", belowProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
+    const HWND below = CreateWindowExW(0, belowClass, L"below", WS_POPUP | WS_VISIBLE, 50, 50, 600,
+                                       500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(below, nullptr);
     SetForegroundWindow(below);
     pump();
     SetCursorPos(101, 101);
 
     ASSERT_EQ(runCommand(s.folder.file(L"Veltrum.exe"), L"/lock area").exitCode, 0u);
-    HWND frame = nullptr;
+    std::vector<HWND> strips;
     ASSERT_TRUE(waitFor([&] {
         pump();
-        frame = windowAt(p.pid(), {kArea.left, kArea.top});
-        return frame != nullptr;
+        strips = indicatorWindows(p.pid());
+        return strips.size() == 4;
     })) << "no frame around the area";
-    RECT fr{};
-    GetWindowRect(frame, &fr);
-    EXPECT_EQ((Rect{fr.left, fr.top, fr.right, fr.bottom}), kArea);
-    const LONG_PTR ex = GetWindowLongPtrW(frame, GWL_EXSTYLE);
-    EXPECT_EQ(ex & (WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
-              WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+    EXPECT_EQ(outlineOf(strips), kArea);
+    for (HWND strip : strips) {
+        RECT r{};
+        GetWindowRect(strip, &r);
+        EXPECT_LE(std::min(r.right - r.left, r.bottom - r.top), 3) << "a thin strip";
+        const LONG_PTR ex = GetWindowLongPtrW(strip, GWL_EXSTYLE);
+        EXPECT_EQ(ex & (WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW |
+                        WS_EX_TOPMOST),
+                  WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW |
+                      WS_EX_TOPMOST);
+    }
     EXPECT_TRUE(taskbarWindows(p.pid()).empty());
 
     // Its pixels answer the window below, on the frame and inside it.
@@ -295,13 +297,15 @@ TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheFor
     }, 2000));
     for (int i = 0; i < 20; ++i) {
         pump();
-        EXPECT_NE(GetForegroundWindow(), frame);
+        EXPECT_EQ(std::count(strips.begin(), strips.end(), GetForegroundWindow()), 0);
         Sleep(25);
     }
 
     // Gone with the lock.
     ASSERT_EQ(runCommand(s.folder.file(L"Veltrum.exe"), L"/unlock").exitCode, 0u);
-    EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(frame); }, 2000));
+    EXPECT_TRUE(waitFor([&] {
+        return std::none_of(strips.begin(), strips.end(), [](HWND h) { return IsWindowVisible(h); });
+    }, 2000));
     DestroyWindow(below);
 }
 

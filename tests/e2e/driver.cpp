@@ -404,16 +404,27 @@ void postKey(HWND window, WORD vk) {
     PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
-HWND indicatorWindow(DWORD pid) {
+std::vector<HWND> indicatorWindows(DWORD pid) {
+    std::vector<HWND> strips;
     for (HWND w : windowsOf(pid)) {
         wchar_t cls[64];
         GetClassNameW(w, cls, 64);
         if (IsWindowVisible(w) && std::wstring(cls) == L"VeltrumForm" &&
             (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) {
-            return w;
+            strips.push_back(w);
         }
     }
-    return nullptr;
+    return strips;
+}
+
+Rect outlineOf(const std::vector<HWND>& windows) {
+    RECT out{};
+    for (HWND w : windows) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        UnionRect(&out, &out, &r);
+    }
+    return {out.left, out.top, out.right, out.bottom};
 }
 
 bool hasModule(DWORD pid, const wchar_t* name) {

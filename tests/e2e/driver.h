@@ -151,9 +151,11 @@ struct Finished {
 // its end.
 Finished runCommand(const std::wstring& exe, const std::wstring& args);
 
-// The program's edge indicator, while it shows: its see-through, click-through window of the
-// toolkit's form class.
-HWND indicatorWindow(DWORD pid);
+// The program's edge indicator, while it shows: its click-through windows of the toolkit's form
+// class, one strip per edge.
+std::vector<HWND> indicatorWindows(DWORD pid);
+// The rectangle those windows enclose, empty when none shows.
+Rect outlineOf(const std::vector<HWND>& windows);
 // Whether the process has loaded a library of this name (from any folder).
 bool hasModule(DWORD pid, const wchar_t* name);
 

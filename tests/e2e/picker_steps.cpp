@@ -1,20 +1,16 @@
 #include "e2e/picker_steps.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::e2e {
 
 AppWindows::AppWindows(std::vector<Place> windows) {
     thread_ = std::thread([this, windows = std::move(windows)] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = CreateSolidBrush(RGB(250, 250, 245));
-        wc.lpszClassName = L"VeltrumE2eApplication";
-        RegisterClassExW(&wc);
+        const wchar_t* const appClass = test::registerTestClass(
+            {.name = L"VeltrumE2eApplication", .background = CreateSolidBrush(RGB(250, 250, 245))});
         for (const Place& w : windows) {
-            HWND h = CreateWindowExW(0, wc.lpszClassName, w.title.c_str(), WS_OVERLAPPEDWINDOW,
+            HWND h = CreateWindowExW(0, appClass, w.title.c_str(), WS_OVERLAPPEDWINDOW,
                                      w.rect.left, w.rect.top, w.rect.width(), w.rect.height(),
-                                     nullptr, nullptr, wc.hInstance, nullptr);
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
             ShowWindow(h, SW_SHOWNOACTIVATE);
             hwnds_.push_back(h);
         }

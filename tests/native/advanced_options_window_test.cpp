@@ -11,8 +11,10 @@
 
 #include "advanced/advanced_options_window.h"
 #include "app/start_form.h"
-#include "picker/frame_overlay.h"
+#include "notices/edge_frame_window.h"
 #include "picker/picker_form.h"
+#include "support/edge_frame_probe.h"
+#include "support/monitor_layouts.h"
 #include "support/program_rig.h"
 
 namespace veltrum::test {
@@ -376,20 +378,16 @@ TEST_F(AdvancedWindow, ShowingAgainReadsTheFileAsItIsNow) {
 
 // The settings below the rules, on three monitors: 1 the primary one, 2 right of it, 3 left of it
 // and lower.
-constexpr Rect kHead1{0, 0, 1920, 1080};
-constexpr Rect kHead2{1920, 0, 3840, 1080};
-constexpr Rect kHead3{-1280, 0, 0, 1024};
+constexpr Rect kHead1 = layouts::kPrimary;
+constexpr Rect kHead2 = layouts::kFullHdRightOfPrimary;
+constexpr Rect kHead3 = layouts::kLeftOfPrimary;
 constexpr unsigned kF13 = 0x7C;
 
 struct AdvancedSettingsRows : AdvancedWindow {
-    AdvancedSettingsRows() { placeMonitors(desk, {kHead1, kHead2, kHead3}); }
-    // Whatever the user did, the handler has returned; what it posted has run.
-    void settle() {
-        headless.backend.processMessages();
-        headless.backend.processMessages();
-    }
+    AdvancedSettingsRows() { placeMonitors(desk, layouts::kThreeHeads); }
     int icon() { return tray().cti.iconResource(); }
-    TfEdgeFrame& edge() { return *program->fEdgeFrame; }
+    EdgeFrameWindow& edge() { return *program->edgeFrame; }
+    bool edgeShown() { return frameShown(edge()); }
     std::string setting(const std::string& key) {
         const std::string text = file(kSetPath);
         const auto at = text.find("\r\n" + key + "=");
@@ -423,7 +421,11 @@ struct AdvancedSettingsRows : AdvancedWindow {
         const ui::Bitmap& g = advanced().IndicatorColor.glyph;
         return g.row(g.height() / 2)[g.width() / 2] & 0xFFFFFF;
     }
-    uint32_t frameColor() { return edge().frame.picture().row(0)[0] & 0xFFFFFF; }
+    // The frame's colour at its top-left pixel (0 where nothing shows).
+    uint32_t frameColor() {
+        const Rect r = frameOutline(edge());
+        return framePixel(edge(), {r.left, r.top}).value_or(0);
+    }
     ui::CheckBox& monitor(int n) {
         for (const auto& box : advanced().monitorBoxes()) {
             if (box->name() == "Monitor" + std::to_string(n)) return *box;
@@ -450,20 +452,20 @@ TEST_F(AdvancedSettingsRows, TheLockedIconAndTheIndicatorBoxesWriteTheFileAndSho
     settle();
     ASSERT_TRUE(engine().locked());
     ASSERT_EQ(icon(), kLockedIconResource);
-    ASSERT_FALSE(edge().visible());
+    ASSERT_FALSE(edgeShown());
 
     ui::test::click(advanced().LockedIcon);
     EXPECT_EQ(setting("LockedIcon"), "0");
     EXPECT_EQ(icon(), kAppIconResource) << "the usual icon during the lock, at once";
     ui::test::click(advanced().Indicator);
     EXPECT_EQ(setting("Indicator"), "1");
-    ASSERT_TRUE(edge().visible()) << "the frame around the lock on now";
-    EXPECT_EQ(edge().bounds(), kHead1);
-    EXPECT_EQ(edge().frame.picture().row(0)[0] & 0xFFFFFF, kDefaultIndicatorColor);
+    ASSERT_TRUE(edgeShown()) << "the frame around the lock on now";
+    EXPECT_EQ(frameOutline(edge()), kHead1);
+    EXPECT_EQ(frameColor(), kDefaultIndicatorColor);
 
     ui::test::click(advanced().Indicator);
     EXPECT_EQ(setting("Indicator"), "0");
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     ui::test::click(advanced().LockedIcon);
     EXPECT_EQ(setting("LockedIcon"), "1");
     EXPECT_EQ(icon(), kLockedIconResource);
@@ -478,7 +480,7 @@ TEST_F(AdvancedSettingsRows, TheIndicatorsColourFromTheMenuOrTheDialogIsWrittenA
     open();
     pick(tray().LockKurzor);
     settle();
-    ASSERT_TRUE(edge().visible());
+    ASSERT_TRUE(edgeShown());
     EXPECT_EQ(frameColor(), 0xABCDEFu);
     EXPECT_EQ(advanced().IndicatorColor.caption(), "颜色");
     EXPECT_EQ(swatch(), 0xABCDEFu) << "the hand-typed colour shows on the button";
@@ -494,7 +496,7 @@ TEST_F(AdvancedSettingsRows, TheIndicatorsColourFromTheMenuOrTheDialogIsWrittenA
     EXPECT_EQ(setting("IndicatorColor"), "00C000");
     EXPECT_EQ(swatch(), 0x00C000u);
     EXPECT_EQ(frameColor(), 0x00C000u) << "the frame around the lock takes it at once";
-    EXPECT_EQ(edge().bounds(), kHead1);
+    EXPECT_EQ(frameOutline(edge()), kHead1);
 
     pickColor("FF0000", &ticked);
     EXPECT_EQ(ticked, (std::vector<std::string>{"绿色"})) << "the stored colour ticked";
@@ -526,9 +528,9 @@ TEST_F(AdvancedSettingsRows, TheIndicatorsColourFromTheMenuOrTheDialogIsWrittenA
     // A colour chosen while the indicator is off waits for it.
     ui::test::click(advanced().Indicator);
     pickColor("FFFFFF");
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     ui::test::click(advanced().Indicator);
-    ASSERT_TRUE(edge().visible());
+    ASSERT_TRUE(edgeShown());
     EXPECT_EQ(frameColor(), 0xFFFFFFu);
 
     // A file that cannot be written: the usual box, and the colour stays everywhere.
@@ -667,7 +669,7 @@ TEST_F(AdvancedSettingsRows, ARefusedWriteChangesNothingTheUserSees) {
     EXPECT_EQ(advanced().HoldKey.caption(), "无");
     EXPECT_FALSE(monitor(2).checked());
     EXPECT_EQ(icon(), kLockedIconResource);
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     EXPECT_EQ(program->engine->holdKey(), 0u);
     EXPECT_TRUE(program->engine->chosenMonitors().empty()) << "the lock keeps the file's set";
 }

@@ -2,24 +2,25 @@
 // already running from the same path, and taken by the running program.
 #include <gtest/gtest.h>
 
+#include "support/monitor_layouts.h"
 #include "support/program_rig.h"
 
 namespace veltrum::test {
 namespace {
 
-constexpr Rect kScreen1{0, 0, 1920, 1080};
-constexpr Rect kScreen2{1920, 0, 3200, 1024};
-constexpr Rect kFree{0, 0, 3200, 1080};
+constexpr Rect kScreen1 = layouts::kPrimary;
+constexpr Rect kScreen2 = layouts::kRightOfPrimary;
+constexpr Rect kFree = layouts::kTwoHeadsSpan;
 
 class CommandHandOver : public ProgramRig, public ::testing::Test {
 protected:
-    CommandHandOver() { desk.setMonitors({kScreen1, kScreen2}); }
+    CommandHandOver() { desk.setMonitors(layouts::kTwoHeads); }
     // A later start hands the running program a command: what the sender learns.
     bool handOver(std::string_view text) {
         EXPECT_TRUE(desk.commandListener) << "the program does not listen";
         if (!desk.commandListener) return false;
         const bool taken = desk.commandListener(text);
-        headless.backend.processMessages();
+        settle();
         return taken;
     }
 };
@@ -29,7 +30,7 @@ TEST_F(CommandHandOver, AStartWithACommandCarriesItOutOnceStarted) {
     ASSERT_TRUE(program->start(Command{CommandKind::Lock, kMonitor2}));
     // Carried out from the loop, once every window exists.
     EXPECT_FALSE(engine().locked());
-    headless.backend.processMessages();
+    settle();
     EXPECT_TRUE(engine().locked());
     EXPECT_EQ(desk.clip(), kScreen2);
     EXPECT_EQ(tray().cti.hint(), "Monitor 2 [ Lock ]");
@@ -89,7 +90,7 @@ TEST_F(CommandHandOver, TextThatIsNoCommandIsRefusedAndChangesNothing) {
 }
 
 TEST_F(CommandHandOver, AMonitorByNumberHoldsThisLockAndOneTheSystemDoesNotReportIsRefused) {
-    constexpr Rect kScreen3{-1280, 0, 0, 1024};
+    constexpr Rect kScreen3 = layouts::kLeftOfPrimary;
     placeMonitors(desk, {kScreen1, kScreen2, kScreen3});
     start();
     ASSERT_TRUE(handOver("/lock monitor2"));

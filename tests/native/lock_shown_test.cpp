@@ -2,37 +2,38 @@
 // rectangle, each brought up to date within one tick of every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lock/lock_indicator.h"
-#include "picker/frame_overlay.h"
+#include "notices/edge_frame_window.h"
+#include "support/edge_frame_probe.h"
+#include "support/monitor_layouts.h"
 #include "support/program_rig.h"
 
 namespace veltrum::test {
 namespace {
 
-constexpr Rect kScreen1{0, 0, 1920, 1080};
-constexpr Rect kScreen2{1920, 0, 3200, 1024};
+constexpr Rect kScreen1 = layouts::kPrimary;
+constexpr Rect kScreen2 = layouts::kRightOfPrimary;
 constexpr Combination kCtrlAltI{kModControl | kModAlt, 'I'};  // the default lock toggle
 
 class LockShown : public ProgramRig, public ::testing::Test {
 protected:
-    LockShown() { desk.setMonitors({kScreen1, kScreen2}); }
+    LockShown() { desk.setMonitors(layouts::kTwoHeads); }
     void startWith(const std::string& advanced) {
         desk.files.files[kSetPath] = "[Advanced]\r\n" + advanced;
         start();
     }
-    // Whatever the user did, the handler has returned; a command handed over runs from the loop
-    // and posts what it shows.
-    void settle() {
-        headless.backend.processMessages();
-        headless.backend.processMessages();
-    }
     int icon() { return tray().cti.iconResource(); }
-    TfEdgeFrame& edge() { return *program->fEdgeFrame; }
-    Rect edgeBounds() { return edge().bounds(); }
-    // A pixel of the frame's picture, 0xRRGGBB.
-    uint32_t edgePixel(int x, int y) { return edge().frame.picture().row(y)[x] & 0xFFFFFF; }
+    EdgeFrameWindow& edge() { return *program->edgeFrame; }
+    bool edgeShown() { return frameShown(edge()); }
+    Rect edgeBounds() { return frameOutline(edge()); }
+    // What the frame shows at a screen point, 0xRRGGBB, or nothing where it is see-through.
+    std::optional<uint32_t> edgePixel(int x, int y) { return framePixel(edge(), {x, y}); }
 };
 
 TEST_F(LockShown, TheIconShowsTheLockedPadlockWhileALockIsOnWhateverStartsOrEndsIt) {
@@ -53,7 +54,7 @@ TEST_F(LockShown, TheIconShowsTheLockedPadlockWhileALockIsOnWhateverStartsOrEnds
          kLockedIconResource},
         // The monitor goes away: the tick ends the lock.
         {"monitor gone", [](LockShown& t) {
-             t.desk.setMonitors({kScreen1});
+             t.desk.setMonitors(layouts::kOneHead);
              t.tick();
          }, kAppIconResource},
     };
@@ -80,35 +81,38 @@ TEST_F(LockShown, NoIndicatorUnlessTurnedOn) {
     pick(tray().LockKurzor);
     settle();
     tick();
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
 }
 
 TEST_F(LockShown, TheIndicatorFramesTheLockedMonitorInItsColourAndGoesWithTheLock) {
     startWith("Indicator=1\r\nIndicatorColor=00FF7F\r\n");
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     desk.commandListener("/lock monitor2");
     settle();
-    ASSERT_TRUE(edge().visible());
+    ASSERT_TRUE(edgeShown());
     EXPECT_EQ(edgeBounds(), kScreen2);
     // A thin frame of the colour along the edges, see-through inside.
-    const int w = kScreen2.width(), h = kScreen2.height();
-    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {kEdgeFrameWidth - 1, h / 2},
-                               {w / 2, h - kEdgeFrameWidth}}) {
+    const int l = kScreen2.left, t = kScreen2.top, r = kScreen2.right, b = kScreen2.bottom;
+    for (const auto& [x, y] : {std::pair{l, t}, {r - 1, b - 1}, {l + kEdgeFrameWidth - 1, 500},
+                               {2500, b - kEdgeFrameWidth}, {r - kEdgeFrameWidth, t + 1}}) {
         EXPECT_EQ(edgePixel(x, y), 0x00FF7Fu) << x << "," << y;
     }
-    for (const auto& [x, y] : {std::pair{kEdgeFrameWidth, kEdgeFrameWidth}, {w / 2, h / 2}}) {
-        EXPECT_EQ(edgePixel(x, y), 0xFF00FFu) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{l + kEdgeFrameWidth, t + kEdgeFrameWidth}, {2500, 500},
+                               {r - kEdgeFrameWidth - 1, b - kEdgeFrameWidth - 1}}) {
+        EXPECT_EQ(edgePixel(x, y), std::nullopt) << x << "," << y;
     }
-    EXPECT_EQ(edge().transparentColor, ui::Color{0xFF00FF});
     // Never in the taskbar or the task switcher, never the active window, clicks pass.
-    EXPECT_TRUE(edge().toolWindow);
-    EXPECT_FALSE(edge().activateOnShow);
-    EXPECT_TRUE(edge().clickThrough);
-    EXPECT_TRUE(edge().topMost);
+    for (const ui::Form& strip : edge().edges()) {
+        EXPECT_TRUE(strip.toolWindow) << strip.name();
+        EXPECT_FALSE(strip.activateOnShow) << strip.name();
+        EXPECT_TRUE(strip.clickThrough) << strip.name();
+        EXPECT_TRUE(strip.topMost) << strip.name();
+        EXPECT_FALSE(strip.scaled) << strip.name();
+    }
 
     desk.commandListener("/unlock");
     settle();
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
 }
 
 TEST_F(LockShown, TheIndicatorFollowsTheWindowAndHidesWhileAFullScreenWindowCoversItsMonitor) {
@@ -119,7 +123,7 @@ TEST_F(LockShown, TheIndicatorFollowsTheWindowAndHidesWhileAFullScreenWindowCove
     program->engine->confirmMode();
     desk.commandListener("/lock");
     settle();
-    ASSERT_TRUE(edge().visible());
+    ASSERT_TRUE(edgeShown());
     EXPECT_EQ(edgeBounds(), (Rect{100, 100, 900, 700}));
 
     desk.moveWindow(game, {300, 200, 1100, 800});
@@ -130,20 +134,20 @@ TEST_F(LockShown, TheIndicatorFollowsTheWindowAndHidesWhileAFullScreenWindowCove
     const WindowHandle video = desk.createWindow(kScreen2);
     desk.foregroundWindow = video;
     tick();
-    EXPECT_TRUE(edge().visible());
+    EXPECT_TRUE(edgeShown());
     // The game goes full screen on its monitor: hidden at the next tick, back when it leaves.
     desk.moveWindow(game, kScreen1);
     desk.foregroundWindow = game;
     tick();
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     desk.moveWindow(game, {300, 200, 1100, 800});
     tick();
-    EXPECT_TRUE(edge().visible());
+    EXPECT_TRUE(edgeShown());
     EXPECT_EQ(edgeBounds(), (Rect{300, 200, 1100, 800}));
     // Minimised: the lock waits with the cursor free, and no frame shows.
     desk.setWindowState(game, ShowState::Minimized);
     tick();
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
 }
 
 // Whatever holds the cursor, the red padlock and the frame show it, around exactly the rectangle
@@ -194,19 +198,19 @@ TEST(LockShownAround, EveryLockThatHoldsTheCursorIsShownAroundTheRectangleHeld) 
         t.desk.moveMouse({500, 500});
         t.desk.files.files[kSetPath] = c.settings;
         t.start();
-        TfEdgeFrame& edge = *t.program->fEdgeFrame;
-        ASSERT_FALSE(edge.visible());
+        EdgeFrameWindow& edge = *t.program->edgeFrame;
+        ASSERT_FALSE(frameShown(edge));
         c.lock(t);
-        t.headless.backend.processMessages();
+        t.settle();
         EXPECT_EQ(t.desk.clip(), c.held);
         EXPECT_EQ(t.tray().cti.iconResource(), kLockedIconResource);
         t.tray().popupAPopup();
         EXPECT_TRUE(t.tray().LockKurzor.checked);
-        ASSERT_TRUE(edge.visible());
-        EXPECT_EQ(edge.bounds(), c.held);
+        ASSERT_TRUE(frameShown(edge));
+        EXPECT_EQ(frameOutline(edge), c.held);
         // A tick changes nothing of it.
         t.tick();
-        EXPECT_EQ(edge.bounds(), c.held);
+        EXPECT_EQ(frameOutline(edge), c.held);
         EXPECT_EQ(t.tray().cti.iconResource(), kLockedIconResource);
     }
 }
@@ -216,27 +220,58 @@ TEST_F(LockShown, TheFrameHidesWhileTheHoldKeyFreesTheCursor) {
     startWith("Indicator=1\r\nHoldKey=F13\r\n");
     pick(tray().LockKurzor);
     settle();
-    ASSERT_TRUE(edge().visible());
+    ASSERT_TRUE(edgeShown());
     desk.keyWatch.press(0x7C);  // F13
     settle();
-    EXPECT_FALSE(edge().visible());
+    EXPECT_FALSE(edgeShown());
     EXPECT_EQ(icon(), kLockedIconResource) << "the lock is still on";
     desk.keyWatch.letGo(0x7C);
     settle();
-    EXPECT_TRUE(edge().visible());
+    EXPECT_TRUE(edgeShown());
     EXPECT_EQ(edgeBounds(), kScreen1);
 }
 
 TEST_F(LockShown, AFrameInTheSeeThroughColourTakesAnotherKey) {
+TEST_F(LockShown, AFrameInAnyColourShowsThatColourWithNothingInside) {
     startWith("Indicator=1\r\nIndicatorColor=FF00FF\r\n");
     pick(tray().LockKurzor);
     settle();
-    ASSERT_TRUE(edge().visible());
-    EXPECT_EQ(edgePixel(0, 0), 0xFF00FFu);
-    EXPECT_NE(edge().transparentColor, ui::Color{0xFF00FF});
-    EXPECT_EQ(edgePixel(500, 500), (*edge().transparentColor & 0xFF) << 16 |
-                                       (*edge().transparentColor & 0xFF00) |
-                                       (*edge().transparentColor >> 16 & 0xFF));
+    ASSERT_TRUE(edgeShown());
+    // Magenta (another window's usual see-through colour), then others chosen while locked.
+    for (const uint32_t rgb : {0xFF00FFu, 0x000000u, 0xFFFFFFu, 0x123456u}) {
+        if (rgb != 0xFF00FFu) program->indicator->setOptions(true, rgb);
+        EXPECT_EQ(edgePixel(0, 0), rgb) << std::hex << rgb;
+        EXPECT_EQ(edgePixel(1919, 1079), rgb) << std::hex << rgb;
+        EXPECT_EQ(edgePixel(500, 500), std::nullopt) << std::hex << rgb;
+    }
+}
+
+// Moving the frame places its strips and nothing else: no picture, no window shown again.
+TEST_F(LockShown, AFollowedWindowThatMovesOnlyMovesTheStrips) {
+    startWith("Indicator=1\r\nIndicatorColor=00FF7F\r\n");
+    const WindowHandle game = desk.createWindow({100, 100, 900, 700});
+    program->engine->selectMode(kApplication);
+    program->engine->chooseWindow(game, "C:\\Games\\game.exe");
+    program->engine->confirmMode();
+    desk.commandListener("/lock");
+    settle();
+    ASSERT_TRUE(edgeShown());
+    const size_t logged = headless.backend.windowOps.size();
+
+    desk.moveWindow(game, {300, 250, 1100, 850});
+    tick();
+    EXPECT_EQ(edgeBounds(), (Rect{300, 250, 1100, 850}));
+    EXPECT_EQ(edgePixel(300, 250), 0x00FF7Fu);
+    EXPECT_EQ(edgePixel(700, 550), std::nullopt);
+    // Each strip still shown; the backend saw each moved once and nothing else.
+    const auto& ops = headless.backend.windowOps;
+    const std::vector<std::string> since(ops.begin() + static_cast<long>(logged), ops.end());
+    for (const ui::Form& f : edge().edges()) {
+        EXPECT_TRUE(f.visible()) << f.name();
+        EXPECT_EQ(std::count(since.begin(), since.end(), f.name() + " move"), 1) << f.name();
+        EXPECT_EQ(std::count(since.begin(), since.end(), f.name() + " show"), 0) << f.name();
+        EXPECT_EQ(std::count(since.begin(), since.end(), f.name() + " hide"), 0) << f.name();
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct OurApps : ::testing::Test, ProgramRig {
         return tray().OurApps1.visible;
     }
     // Lets the loop run what a worker handed back.
-    void dispatch() { headless.app.processMessages(); }
+    void dispatch() { settle(); }
 };
 
 const std::string kStoredList =
@@ -229,7 +229,7 @@ TEST(OurAppsFetch, OutcomesOfTheFetch) {
         if (c.stored) rig.desk.files.files[kList] = kStoredList;
         rig.start();
         c.server(rig.desk.internet);
-        rig.headless.app.processMessages();
+        rig.settle();
         EXPECT_EQ(rig.file(kList), c.file);
         EXPECT_EQ(shownBy(*rig.program->fOurApps), c.shown);
         rig.tray().popupAPopup();
@@ -278,7 +278,7 @@ TEST_F(OurApps, ResultArrivingAfterTheWindowIsGoneIsDropped) {
     start();
     desk.internet.answer(200, "[img]\r\ns1=1\r\n");  // handed back, not yet run
     program.reset();
-    headless.app.processMessages();
+    settle();
     EXPECT_FALSE(desk.files.exists(kList));
 }
 

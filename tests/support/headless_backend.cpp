@@ -177,6 +177,13 @@ void HeadlessBackend::processMessages() {
     }
 }
 
+bool HeadlessBackend::runPosted(int limit) {
+    for (int n = 0; n < limit; ++n) {
+        if (!runOnePosted()) return true;
+    }
+    return posted_.empty();
+}
+
 void HeadlessBackend::runUntil(const std::function<bool()>& done) {
     std::map<Form*, bool> scripted;
     const int64_t idleEnd = now_ + idleLimitMs;

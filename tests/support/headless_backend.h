@@ -101,6 +101,9 @@ public:
 
     // Messages waiting for the loop: processMessages() and runUntil() run them in order.
     void post(std::function<void()> message) override { posted_.push_back(std::move(message)); }
+    // Runs the messages waiting and those they post in turn, until none is left; false when
+    // more than `limit` ran (a message that posts itself again for ever).
+    bool runPosted(int limit = 10000);
 
     // Backend
     std::unique_ptr<FormPeer> createFormPeer(Form& f) override;

@@ -14,9 +14,24 @@ ProgramRig::ProgramRig() {
     onNotice([](Tfmessage& m) { m.userClose(); });
 }
 
-void ProgramRig::start() {
+namespace {
+
+// Failures inside a helper name the test's line that called it.
+::testing::ScopedTrace traceCaller(const std::source_location& at) {
+    return {at.file_name(), static_cast<int>(at.line()), "called from here"};
+}
+
+}  // namespace
+
+void ProgramRig::start(Caller at) {
+    const auto trace = traceCaller(at);
     program = std::make_unique<Program>(desk.desktop(), headless.app, ProgramOptions{});
-    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(program->start()) << "the program did not start";
+}
+
+void ProgramRig::settle(Caller at) {
+    const auto trace = traceCaller(at);
+    EXPECT_TRUE(headless.backend.runPosted()) << "posted work never ran out";
 }
 
 void ProgramRig::onHint(std::function<void(TUnlockHint&)> user) {

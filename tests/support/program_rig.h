@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,12 @@ void closeNoticesByTitleBar(ui::test::HeadlessBackend& backend);
 struct ProgramRig {
     ProgramRig();
 
+    // Each helper that checks something reports a failure at the test's line that called it.
+    using Caller = std::source_location;
+
     // Starts the program on what the test put on the desktop; fails the test when it does not
     // start.
-    void start();
+    void start(Caller at = Caller::current());
     // What the user does when the unlock hint or the first-run notice shows.
     void onHint(std::function<void(TUnlockHint&)> user);
     void onNotice(std::function<void(Tfmessage&)> user);
@@ -71,6 +75,10 @@ struct ProgramRig {
     void pick(ui::MenuItem& item);
     // Lets n lock ticks pass.
     void tick(int n = 1) { headless.backend.advance(int64_t{n} * kLockTickMs); }
+    // Whatever the user did, its handler has returned: runs what was posted, and what that
+    // posted in turn, until nothing is left (a command handed over runs from the loop; the tray
+    // icon and the edge indicator catch up with the lock through a posted update).
+    void settle(Caller at = Caller::current());
     // A file's bytes, "<none>" when it is missing.
     std::string file(const std::string& path) const;
 

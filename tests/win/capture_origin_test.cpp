@@ -8,21 +8,17 @@
 #include <vector>
 
 #include "platform/win32/win32_capture.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::win32 {
 namespace {
 
 TEST(CaptureFrom, APartOfTheScreenIsThePartOfTheWholeCapture) {
     // An orange window in the corner, so that a part taken from the wrong place would differ.
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(RGB(240, 120, 10));
-    wc.lpszClassName = L"VeltrumCaptureOriginTest";
-    RegisterClassExW(&wc);
-    HWND patch = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP,
-                                 60, 40, 200, 150, nullptr, nullptr, wc.hInstance, nullptr);
+    const wchar_t* const patchClass = test::registerTestClass(
+        {.name = L"VeltrumCaptureOriginTest", .background = CreateSolidBrush(RGB(240, 120, 10))});
+    HWND patch = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, patchClass, L"", WS_POPUP,
+                                 60, 40, 200, 150, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(patch, SW_SHOWNOACTIVATE);
     UpdateWindow(patch);
 

@@ -10,6 +10,7 @@
 #include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_services.h"
 #include "ui/bitmap.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -38,15 +39,10 @@ LRESULT CALLBACK colourProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class ColourWindow {
 public:
     ColourWindow(const RECT& at, COLORREF colour) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = colourProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClass;
-        RegisterClassExW(&wc);  // fails harmlessly the second time
+        test::registerTestClass({kClass, colourProc});
         hwnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, L"capture", WS_POPUP,
                                 at.left, at.top, at.right - at.left, at.bottom - at.top, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
         paint(colour);
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         UpdateWindow(hwnd_);

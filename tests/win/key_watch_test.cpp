@@ -15,6 +15,7 @@
 #include "platform/win32/win32_windows.h"
 #include "support/fake_lock_host.h"
 #include "win/ui_test_support.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -38,16 +39,12 @@ long long msSince(Clock::time_point t) {
 // A window of the test in front, counting the key-downs it receives.
 struct FrontWindow {
     FrontWindow() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        test::registerTestClass({L"VeltrumTestFront", [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
             if (m == WM_KEYDOWN && wp == VK_F13) ++keyDowns;
             return DefWindowProcW(h, m, wp, lp);
-        };
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VeltrumTestFront";
-        RegisterClassW(&wc);
+        }});
         hwnd = CreateWindowExW(0, L"VeltrumTestFront", L"front", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               600, 300, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+                               600, 300, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(hwnd);
         SetFocus(hwnd);
     }

@@ -8,6 +8,7 @@
 #include "platform/win32/win32_screens.h"
 #include "platform/win32/win32_windows.h"
 #include "support/fake_lock_host.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::test {
 namespace {
@@ -74,15 +75,10 @@ TEST_F(RealDesktopLock, IntactClipIsSetOnceForAWholeLock) {
 // A window of the test's own as the target: minimised, the cursor goes free and the lock waits;
 // restored, the next tick holds the cursor to it again.
 TEST_F(RealDesktopLock, AMinimisedTargetFreesTheCursorUntilItIsRestored) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VeltrumLockTargetWindow";
-    RegisterClassExW(&wc);
-    const HWND target = CreateWindowExW(0, wc.lpszClassName, L"Veltrum lock target",
+    const wchar_t* const targetClass = test::registerTestClass({L"VeltrumLockTargetWindow"});
+    const HWND target = CreateWindowExW(0, targetClass, L"Veltrum lock target",
                                         WS_OVERLAPPEDWINDOW, 200, 150, 500, 400, nullptr, nullptr,
-                                        wc.hInstance, nullptr);
+                                        GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(target, nullptr);
     ShowWindow(target, SW_SHOWNOACTIVATE);
     engine.loadConfiguration();

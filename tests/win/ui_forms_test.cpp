@@ -61,6 +61,13 @@ TEST(UiFormWindow, StyleFieldsReachTheWindow) {
          },
          {WS_POPUP, 0},
          {WS_EX_LAYERED, 0}},
+        {"click-through",
+         [](Form& f) {
+             f.borderStyle = BorderStyle::None;
+             f.clickThrough = true;
+         },
+         {WS_POPUP, 0},
+         {WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, 0}},
     };
     for (const auto& c : cases) {
         Form f(c.what);
@@ -95,6 +102,11 @@ TEST(UiFormWindow, StyleFieldsReachTheWindow) {
         if (f.transparentColor) {
             EXPECT_EQ(key, *f.transparentColor) << c.what;
             EXPECT_TRUE(flags & LWA_COLORKEY) << c.what;
+        }
+        if (f.clickThrough && !f.alpha && !f.transparentColor) {
+            // Layered only to pass the clicks: shown whole and opaque.
+            EXPECT_EQ(flags, DWORD{LWA_ALPHA}) << c.what;
+            EXPECT_EQ(alpha, 255) << c.what;
         }
     }
 }

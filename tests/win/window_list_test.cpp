@@ -16,6 +16,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window_list.h"
 #include "platform/win32/win32_windows.h"
+#include "support/test_window_class.h"
 
 namespace veltrum::win32 {
 namespace {
@@ -30,14 +31,7 @@ std::string ownExePath() {
 
 class WindowListTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClass;
-        RegisterClassExW(&wc);
-    }
+    static void SetUpTestSuite() { test::registerTestClass({kClass}); }
     HWND create(const wchar_t* title, const Rect& r, int show = SW_SHOWNOACTIVATE) {
         HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, r.left, r.top, r.width(),
                                     r.height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -131,14 +125,6 @@ constexpr const wchar_t* kFrameClass = L"ApplicationFrameWindow";
 constexpr const wchar_t* kContentClass = L"Windows.UI.Core.CoreWindow";
 constexpr const wchar_t* kFrameVariable = L"VELTRUM_TEST_FRAME";
 
-ATOM registerClass(const wchar_t* name) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = name;
-    return RegisterClassExW(&wc);
-}
 
 // Run only as the helper process of the test below: puts a content window into the frame named
 // by the environment and keeps it there until it is closed (or the frame is gone).
@@ -146,7 +132,7 @@ TEST(StoreAppContent, DISABLED_LivesInTheFrame) {
     wchar_t text[32] = {};
     ASSERT_GT(GetEnvironmentVariableW(kFrameVariable, text, 32), 0u);
     const HWND frame = reinterpret_cast<HWND>(static_cast<uintptr_t>(wcstoull(text, nullptr, 10)));
-    registerClass(kContentClass);
+    test::registerTestClass({kContentClass});
     const HWND content = CreateWindowExW(0, kContentClass, L"Calculator", WS_CHILD | WS_VISIBLE, 0, 0,
                                          200, 100, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(content, nullptr);
@@ -159,7 +145,7 @@ TEST(StoreAppContent, DISABLED_LivesInTheFrame) {
 }
 
 TEST_F(WindowListTest, AStoreAppsFrameIsListedByItsTitleWithTheProcessOfItsContent) {
-    registerClass(kFrameClass);
+    test::registerTestClass({kFrameClass});
     const HWND frame =
         CreateWindowExW(0, kFrameClass, L"Calculator", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 400,
                         500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -304,22 +290,18 @@ TEST_F(WindowListTest, AWindowWithoutAnIconOfItsOwnShowsItsClasssIcon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.large ? "large" : "small");
         HICON icon = solidIcon(c.large ? 32 : 16, RGB(0, 0, 255));
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = c.className;
-        (c.large ? wc.hIcon : wc.hIconSm) = icon;
-        ASSERT_NE(RegisterClassExW(&wc), 0);
+        test::TestWindowClass wc{c.className};
+        (c.large ? wc.icon : wc.smallIcon) = icon;
+        ASSERT_NE(test::registerTestClass(wc), nullptr);
         HWND hwnd = CreateWindowExW(0, c.className, L"Veltrum class icon", WS_OVERLAPPEDWINDOW, 50,
-                                    50, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+                                    50, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(hwnd, nullptr);
         const auto picture = icons.windowIcon(toHandle(hwnd));
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(std::count(picture->pixels.begin(), picture->pixels.end(), 0xFF0000FFu),
                   c.large ? 32 * 32 : 16 * 16);
         DestroyWindow(hwnd);
-        UnregisterClassW(c.className, wc.hInstance);
+        UnregisterClassW(c.className, GetModuleHandleW(nullptr));
         DestroyIcon(icon);
     }
 }
@@ -330,15 +312,9 @@ TEST_F(WindowListTest, AHungWindowIsNotWaitedFor) {
     std::atomic<HWND> hung{nullptr};
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HICON classIcon = solidIcon(32, RGB(0, 0, 255));
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VeltrumHungWithIcon";
-    wc.hIcon = classIcon;
-    RegisterClassExW(&wc);
+    test::registerTestClass({.name = L"VeltrumHungWithIcon", .icon = classIcon});
     std::thread t([&] {
-        HWND h = CreateWindowExW(0, wc.lpszClassName, L"Veltrum hung", WS_OVERLAPPEDWINDOW, 0, 0,
+        HWND h = CreateWindowExW(0, L"VeltrumHungWithIcon", L"Veltrum hung", WS_OVERLAPPEDWINDOW, 0, 0,
                                  200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         hung = h;
         WaitForSingleObject(release, 10000);  // pumps nothing meanwhile
@@ -349,7 +325,7 @@ TEST_F(WindowListTest, AHungWindowIsNotWaitedFor) {
     SetEvent(release);
     t.join();
     CloseHandle(release);
-    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    UnregisterClassW(L"VeltrumHungWithIcon", GetModuleHandleW(nullptr));
     DestroyIcon(classIcon);
 }
 

@@ -6,12 +6,17 @@
 #include <random>
 
 #include "platform/x11/x11_screens.h"
+#include "support/screens_contract.h"
 #include "x11/x11_rig.h"
 
 namespace veltrum::x11 {
 namespace {
 
+class X11Side;
+
 class ScreensTest : public testing::Test {
+    friend class X11Side;
+
 protected:
     void SetUp() override {
         ASSERT_TRUE(program_.open()) << "no X display (run under tools/xvfbenv)";
@@ -201,6 +206,49 @@ TEST_F(ScreensTest, AScreenChangeDuringALockKeepsTheAreaConfined) {
     EXPECT_TRUE(inside(user_.pointer(), area)) << user_.pointer();
     user_.warpTo({1800, 550});
     EXPECT_EQ(escapes(area, 2000, 600), 0);
+}
+
+// The X11 service keeps the contract every Screens keeps (the fake desktop and the Win32 service
+// run it too). Desktop coordinates start at the primary monitor's corner; a layout with monitors
+// left of it lies on the root shifted right, so that all of it is on the screen.
+class X11Side : public test::ScreensSide {
+public:
+    explicit X11Side(ScreensTest& t) : t_(t) {}
+    Screens& screens() override { return *t_.screens_; }
+    void confine(const Rect& r) override { t_.confine(r); }
+    void release() override { t_.release(); }
+    void warpTo(Point p) override { t_.user_.warpTo({p.x + shift_.x, p.y + shift_.y}); }
+    Point pointer() override {
+        const Point p = t_.user_.pointer();
+        return {p.x - shift_.x, p.y - shift_.y};
+    }
+    bool setMonitors(const std::vector<Rect>& heads) override {
+        const Rect span = test::layouts::spanOf(heads);
+        Display* d = t_.user_.display();
+        if (span.width() > DisplayWidth(d, DefaultScreen(d)) ||
+            span.height() > DisplayHeight(d, DefaultScreen(d))) {
+            return false;
+        }
+        shift_ = {-span.left, -span.top};
+        std::vector<Rect> onRoot;
+        for (const Rect& h : heads) {
+            onRoot.push_back({h.left + shift_.x, h.top + shift_.y, h.right + shift_.x,
+                              h.bottom + shift_.y});
+        }
+        t_.user_.setMonitors(onRoot);
+        t_.user_.announceScreenChange();
+        t_.takeScreenChanges();
+        return true;
+    }
+
+private:
+    ScreensTest& t_;
+    Point shift_{};
+};
+
+TEST_F(ScreensTest, KeepsTheContractOfScreens) {
+    X11Side side(*this);
+    test::runScreensContract(side);
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ void FormWindow::applyStyle() {
         // A layered window stays invisible until its attributes are set.
         DWORD flags = 0;
         if (form_.transparentColor) flags |= LWA_COLORKEY;
-        if (form_.alpha) flags |= LWA_ALPHA;
+        // Only passing the clicks through: opaque, as a window that is not layered.
+        if (form_.alpha || !form_.transparentColor) flags |= LWA_ALPHA;
         SetLayeredWindowAttributes(hwnd_, form_.transparentColor.value_or(0),
                                    form_.alpha.value_or(255), flags);
     }
