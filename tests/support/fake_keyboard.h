@@ -94,24 +94,24 @@ public:
         onMove_ = nullptr;
     }
 
-    bool isDown(unsigned virtualKey) override { return down.count(virtualKey) != 0; }
+    bool isDown(unsigned virtualKey) override { return keysDown.count(virtualKey) != 0; }
 
     // --- the test's side ---
     bool watching() const { return onKey_ != nullptr; }
     bool followingMoves() const { return onMove_ != nullptr; }
     // A key goes down or up anywhere: reported when it is the key watched.
     void press(unsigned virtualKey) {
-        down.insert(virtualKey);
+        keysDown.insert(virtualKey);
         report(virtualKey, true);
     }
     void letGo(unsigned virtualKey) {
-        down.erase(virtualKey);
+        keysDown.erase(virtualKey);
         report(virtualKey, false);
     }
     // The key goes down or up where the watch hears nothing (the secure desktop, a window of a
     // higher integrity): only the key's state shows it.
-    void pressUnheard(unsigned virtualKey) { down.insert(virtualKey); }
-    void letGoUnheard(unsigned virtualKey) { down.erase(virtualKey); }
+    void pressUnheard(unsigned virtualKey) { keysDown.insert(virtualKey); }
+    void letGoUnheard(unsigned virtualKey) { keysDown.erase(virtualKey); }
     // The mouse moved (the fake desktop's cursor is where the test put it).
     void moved() {
         // A copy: the handler may stop the following it runs from.
@@ -121,7 +121,7 @@ public:
     int starts = 0;
     int stops = 0;
     bool refuse = false;
-    std::set<unsigned> down;  // the keys down now
+    std::set<unsigned> keysDown;  // the keys down now
 
 private:
     void report(unsigned virtualKey, bool down) {
