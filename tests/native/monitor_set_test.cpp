@@ -198,6 +198,24 @@ TEST(MonitorSet, AChosenMonitorThatGoesAwayEndsTheLockAndTheHintSaysSo) {
     EXPECT_EQ(rig.desk.clip(), kHead1);
 }
 
+// Two monitors swap places (the user rearranges them): the count and the virtual screen stay, so
+// only the display change tells; the lock follows monitor 2 to its new place at once.
+TEST(MonitorSet, AfterADisplayChangeTheMonitorsAreFoundAgainEvenWhenTheLayoutKeepsItsSize) {
+    ProgramRig rig;
+    placeMonitors(rig.desk, {kHead1, kHead2, kHead3});
+    rig.start();
+    rig.desk.commandListener("/lock monitor:2");
+    rig.settle();
+    ASSERT_EQ(rig.desk.clip(), kHead2);
+
+    // Monitors 2 and 3 trade places: monitor 2 now lies where monitor 3 was, and the other way.
+    placeMonitors(rig.desk, {kHead1, kHead3, kHead2});
+    rig.desk.events.desktopComesBack();
+    EXPECT_EQ(rig.desk.clip(), kHead3);
+    rig.tick();
+    EXPECT_EQ(rig.desk.clip(), kHead3);
+}
+
 TEST(MonitorSet, ChosenMonitorsTakeThePlaceOfTheModeForEveryLockButADrawnArea) {
     ThreeHeads rig;
     EXPECT_EQ(rig.engine.chooseMonitors({1, 3}).empty(), false) << "not one rectangle";
