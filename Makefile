@@ -52,7 +52,8 @@ THREE_HEADS := 1920x1080+0+0,1280x1024+1920+0,1280x1024+3200+0
 test: native native-sanitize win x11
 	@status=0; \
 	echo "== include directions"; tools/check-includes src || status=1; tests/includes/run || status=1; \
-	echo "== no hook or injection call in Veltrum.exe"; tools/check-imports build/win/Veltrum.exe || status=1; \
+	echo "== no hook or injection call in Veltrum.exe and Veltrum.com"; tools/check-imports build/win/Veltrum.exe || status=1; \
+	  tools/check-imports build/win/Veltrum.com || status=1; \
 	  tests/imports/run || status=1; \
 	echo "== native tests"; build/native/veltrum_tests --gtest_brief=1 || status=1; \
 	echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"; \

@@ -6,6 +6,7 @@ set(VELTRUM_SOCIAL_PAGE "https://social.pemberlo.example/veltrum" CACHE STRING
 add_library(veltrum_win32 STATIC
   src/platform/win32/text.cpp
   src/platform/win32/caller_console.cpp
+  src/platform/win32/console_launch.cpp
   src/platform/win32/win32_capture.cpp
   src/platform/win32/exit_guard.cpp
   src/platform/win32/win32_clock.cpp
@@ -75,6 +76,16 @@ set_source_files_properties(res/veltrum.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/res/veltrum.ico;${CMAKE_SOURCE_DIR}/res/veltrum-locked.ico;${CMAKE_SOURCE_DIR}/res/veltrum.manifest")
 target_link_libraries(Veltrum PRIVATE veltrum_resources)
 
+# Veltrum.com, the console-subsystem launcher beside Veltrum.exe: a console waits for it and sees
+# its output and exit code.
+add_executable(VeltrumCom src/app/main_com.cpp)
+target_link_libraries(VeltrumCom PRIVATE veltrum_app veltrum_win32 veltrum_resources)
+target_compile_options(VeltrumCom PRIVATE ${VELTRUM_WARNINGS})
+target_link_options(VeltrumCom PRIVATE -municode -s)
+set_target_properties(VeltrumCom PROPERTIES OUTPUT_NAME Veltrum SUFFIX ".com"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(Veltrum VeltrumCom)
+
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -120,6 +131,8 @@ add_library(veltrum_e2e_icon OBJECT tests/e2e/driver.rc)
 target_include_directories(veltrum_e2e_icon PRIVATE res)
 target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_icon)
 target_link_libraries(veltrum_e2e PRIVATE veltrum_e2e_driver psapi gtest gtest_main)
+# The command-line tests name a copy's mutex as the program does.
+target_link_libraries(veltrum_e2e PRIVATE veltrum_win32)
 target_compile_options(veltrum_e2e PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(veltrum_e2e Veltrum)

@@ -1,19 +1,21 @@
 ; The Windows installer of Veltrum (NSIS 3, 64-bit, Unicode). tools/make-dist builds it:
-;   makensis -DVERSION=6.1.0.0 -DCOMPANY="..." -DEXE=<stripped Veltrum.exe> -DICON=<padlock .ico>
+;   makensis -DVERSION=6.1.0.0 -DCOMPANY="..." -DEXE=<stripped Veltrum.exe> -DCOM=<Veltrum.com>
+;            -DICON=<padlock .ico>
 ;            -DOUTFILE=<setup.exe> [-DSIGN=<signing command> -DUNINSTALLER_COPY=<file>] release/veltrum.nsi
 ;
 ; Installs for every user into Program Files\Pemberlo\Veltrum (elevation asked), with a Start-menu
-; shortcut and an entry in Apps & features. The settings are the program's own business: it keeps
-; them beside itself when it may write there, else in %LOCALAPPDATA%\Pemberlo\Veltrum, and this
-; installer never writes or replaces them.
+; shortcut and an entry in Apps & features. The settings are the program's own business: the
+; installation's mark (Veltrum.installed beside the exe) tells it to keep them in
+; %LOCALAPPDATA%\Pemberlo\Veltrum always, elevated or not, and this installer never writes or
+; replaces them. The uninstaller removes the whole installation folder.
 ;
 ; Command line (besides NSIS's /S and /D=folder):
 ;   /STARTWITHWINDOWS   tick "Start Veltrum with Windows" (a silent install otherwise keeps the
 ;                       current choice: ticked when the Run value already names this installation)
 ; The uninstaller: /REMOVESETTINGS ticks "Remove my settings".
 
-!ifndef VERSION | COMPANY | EXE | ICON | OUTFILE
-  !error "define VERSION, COMPANY, EXE, ICON and OUTFILE"
+!ifndef VERSION | COMPANY | EXE | COM | ICON | OUTFILE
+  !error "define VERSION, COMPANY, EXE, COM, ICON and OUTFILE"
 !endif
 
 ; SIGN (optional): a command that signs the file named by its first argument in place and copies
@@ -94,9 +96,10 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 
 ; The installer runs elevated, and an elevation may be granted by another account than the one
 ; signed in (a standard user typing an administrator's password): HKCU is then that administrator's.
-; "Start Veltrum with Windows" belongs to the user of the desktop, the owner of the shell's process,
-; whose registry hive is loaded under HKU while they are signed in. Out: $0 that user's SID as
-; text ("S-1-5-21-..."), or "" when there is no shell (then HKCU is the best there is).
+; "Start Veltrum with Windows" belongs to the user signed in to this session, whose registry hive
+; is loaded under HKU. The session tells who that is (WTSQuerySessionInformationW: its user and
+; domain), which needs no access to another account's process; LookupAccountNameW gives the SID.
+; Out: $0 that user's SID as text ("S-1-5-21-..."), or "" when the session does not tell.
 !macro DesktopUserSid un
 Function ${un}DesktopUserSid
   Push $1
@@ -104,33 +107,38 @@ Function ${un}DesktopUserSid
   Push $3
   Push $4
   Push $5
+  Push $6
   StrCpy $0 ""
-  System::Call 'user32::GetShellWindow() p .r1'
-  ${If} $1 P<> 0
-    System::Call 'user32::GetWindowThreadProcessId(p r1, *i 0 r2)'
-    ; PROCESS_QUERY_LIMITED_INFORMATION
-    System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r2) p .r3'
-    ${If} $3 P<> 0
-      ; TOKEN_QUERY
-      System::Call 'advapi32::OpenProcessToken(p r3, i 8, *p 0 r4) i .r5'
-      ${If} $5 <> 0
-        ; TokenUser: a TOKEN_USER, whose first member points to the SID.
-        System::Call '*(&i256) p .r1'
-        System::Call 'advapi32::GetTokenInformation(p r4, i 1, p r1, i 256, *i 0) i .r5'
-        ${If} $5 <> 0
-          System::Call '*$1(p .r2)'
-          System::Call 'advapi32::ConvertSidToStringSidW(p r2, *p 0 r5) i .r2'
-          ${If} $2 <> 0
-            System::Call 'kernel32::lstrcpynW(w .r0, p r5, i ${NSIS_MAX_STRLEN})'
-            System::Call 'kernel32::LocalFree(p r5)'
-          ${EndIf}
-        ${EndIf}
-        System::Free $1
-        System::Call 'kernel32::CloseHandle(p r4)'
-      ${EndIf}
-      System::Call 'kernel32::CloseHandle(p r3)'
-    ${EndIf}
+  StrCpy $4 ""
+  StrCpy $5 ""
+  ; WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, WTSUserName (5) and WTSDomainName (7)
+  System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 5, *p 0 r1, *i 0) i .r3'
+  ${If} $3 <> 0
+    System::Call 'kernel32::lstrcpynW(w .r4, p r1, i ${NSIS_MAX_STRLEN})'
+    System::Call 'wtsapi32::WTSFreeMemory(p r1)'
   ${EndIf}
+  System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 7, *p 0 r2, *i 0) i .r3'
+  ${If} $3 <> 0
+    System::Call 'kernel32::lstrcpynW(w .r5, p r2, i ${NSIS_MAX_STRLEN})'
+    System::Call 'wtsapi32::WTSFreeMemory(p r2)'
+  ${EndIf}
+  ${If} $4 != ""
+    ${If} $5 != ""
+      StrCpy $4 "$5\$4"
+    ${EndIf}
+    ; SECURITY_MAX_SID_SIZE is 68 bytes.
+    System::Call '*(&i68) p .r1'
+    System::Call 'advapi32::LookupAccountNameW(p 0, w r4, p r1, *i 68, w .r5, *i ${NSIS_MAX_STRLEN}, *i 0) i .r3'
+    ${If} $3 <> 0
+      System::Call 'advapi32::ConvertSidToStringSidW(p r1, *p 0 r6) i .r3'
+      ${If} $3 <> 0
+        System::Call 'kernel32::lstrcpynW(w .r0, p r6, i ${NSIS_MAX_STRLEN})'
+        System::Call 'kernel32::LocalFree(p r6)'
+      ${EndIf}
+    ${EndIf}
+    System::Free $1
+  ${EndIf}
+  Pop $6
   Pop $5
   Pop $4
   Pop $3
@@ -143,7 +151,9 @@ FunctionEnd
 Var DesktopUser
 
 ; The desktop user's Run value. ReadRunValue: out $1 its data ("" when absent). WriteRunValue: $0
-; the data. DeleteRunValue. $DesktopUser is set by .onInit (un.onInit) from DesktopUserSid.
+; the data; with no SID for the user nothing is written and the user is told the menu item does
+; it. DeleteRunValue. $DesktopUser is set by .onInit (un.onInit) from DesktopUserSid; reading and
+; removing fall back to HKCU without it.
 !macro ReadRunValue
   ${If} $DesktopUser != ""
     ReadRegStr $1 HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}"
@@ -155,7 +165,9 @@ Var DesktopUser
   ${If} $DesktopUser != ""
     WriteRegStr HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}" $0
   ${Else}
-    WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" $0
+    ; HKCU may be another account's: the program's own menu item writes the user's value.
+    DetailPrint "${PRODUCT} was not set to start with Windows: tick $\"开机启动$\" in its tray menu."
+    MessageBox MB_ICONINFORMATION|MB_OK "${PRODUCT} could not be set to start with Windows for you.$\r$\nTick $\"开机启动$\" in its tray menu to do it." /SD IDOK
   ${EndIf}
 !macroend
 !macro DeleteRunValue
@@ -259,6 +271,13 @@ Section "${PRODUCT}" SecProgram
 
   SetOutPath "$INSTDIR"
   File "/oname=${PRODUCT}.exe" "${EXE}"
+  ; The console launcher: "Veltrum /lock" in cmd or PowerShell waits for it and sees its exit code.
+  File "/oname=${PRODUCT}.com" "${COM}"
+  ; The installation's mark: the program keeps its settings per user, and the uninstaller may
+  ; remove this folder whole.
+  FileOpen $0 "$INSTDIR\${PRODUCT}.installed" w
+  FileWrite $0 "Installed by ${PRODUCT} Setup. Settings live in %LOCALAPPDATA%\Pemberlo\Veltrum.$\r$\n"
+  FileClose $0
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe" "" "$INSTDIR\${PRODUCT}.exe" 0
 
@@ -429,6 +448,7 @@ Section "un.${PRODUCT}" SecUnProgram
   ${EndIf}
 
   Delete "$INSTDIR\${PRODUCT}.exe"
+  Delete "$INSTDIR\${PRODUCT}.com"
   ; The product list the program downloads is no setting.
   Delete "$INSTDIR\oaps.dat"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
@@ -443,19 +463,23 @@ Section "un.${PRODUCT}" SecUnProgram
 SectionEnd
 
 Section /o "un.Remove my settings" SecUnSettings
-  ; Beside the program (a copy that could write there) and in the user's own folder.
-  Delete "$INSTDIR\Veltrum.set"
-  Delete "$INSTDIR\Veltrum.cfg"
-  Delete "$INSTDIR\Veltrumag.cfg"
+  ; The user's own folder; whatever an older version left beside the program goes with the
+  ; installation folder.
   SetShellVarContext current
   RMDir /r "$LOCALAPPDATA\Pemberlo\Veltrum"
   RMDir "$LOCALAPPDATA\Pemberlo"
 SectionEnd
 
 Section "-un.Folder"
-  Delete "$INSTDIR\uninstall.exe"
-  ; Only when empty: settings kept beside the program keep their folder.
-  RMDir "$INSTDIR"
+  ; The program has ended (closed above): what it wrote as it ended is written. A folder the
+  ; installer marked is the installation's own and goes whole, settings an older version left
+  ; in it included; an unmarked one (an older installer's) only when nothing else is in it.
+  ${If} ${FileExists} "$INSTDIR\${PRODUCT}.installed"
+    RMDir /r "$INSTDIR"
+  ${Else}
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+  ${EndIf}
   ${If} "$INSTDIR" == "$PROGRAMFILES64\Pemberlo\Veltrum"
     RMDir "$PROGRAMFILES64\Pemberlo"
   ${EndIf}

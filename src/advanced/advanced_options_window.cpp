@@ -28,7 +28,6 @@ constexpr AutoLockWhen kWhens[] = {AutoLockWhen::InFront, AutoLockWhen::CursorOv
 constexpr int kMonitorBoxWidth = 80;
 constexpr int kMonitorsPerLine = 5;
 constexpr int kMonitorsTop = 108;
-constexpr int kMaxDeviceIndex = 64;  // the system's display devices, looked at up to this many
 
 constexpr int kSwatchWidth = 22;
 constexpr int kSwatchHeight = 12;
@@ -59,10 +58,12 @@ std::string whenText(AutoLockWhen when) {
     return when == AutoLockWhen::InFront ? "置于前台时" : "光标在窗口上时";
 }
 
+// Not Pause: most laptop keyboards cannot hold it (its release comes with its press and it does
+// not repeat; with Ctrl it is Break). A file naming it still counts.
 const std::vector<std::string>& holdKeyChoices() {
     static const std::vector<std::string> choices{
-        "None", "Scroll Lock", "Pause", "F13", "F14", "F15",      "F16",      "F17", "F18",
-        "F19",  "F20",         "F21",   "F22", "F23", "F24", "XButton1", "XButton2"};
+        "None", "Scroll Lock", "F13", "F14",      "F15",     "F16", "F17", "F18",
+        "F19",  "F20",         "F21", "F22",      "F23",     "F24", "XButton1", "XButton2"};
     return choices;
 }
 
@@ -321,7 +322,7 @@ void AdvancedOptionsWindow::showMonitors(bool fresh) {
     // monitors gone and not chosen.
     const std::vector<int>& monitors = options_.monitors;
     std::vector<int> numbers = fresh ? std::vector<int>{} : monitorNumbers_;
-    for (int i = 0; i < kMaxDeviceIndex; ++i) {
+    for (int i = 0; i < kMostDisplayDevices; ++i) {
         const std::optional<DisplayDevice> d = context_.displays.device(i);
         if (d && d->attachedToDesktop) numbers.push_back(i + 1);
     }

@@ -9,13 +9,14 @@ namespace veltrum {
 
 const char* const kCommandLineUsage =
     "Usage: Veltrum.exe [command]\n"
+    "       Veltrum.com [command]\n"
     "\n"
     "  /lock [target]  lock the cursor; target is one of\n"
     "                    area       the user-defined area\n"
     "                    monitor1   the first monitor\n"
     "                    monitor2   the second monitor\n"
     "                    app        the chosen application's window\n"
-    "                    monitor:N  monitor N as the monitor details window numbers it,\n"
+    "                    monitor:N  monitor N, numbered as \"显示器详情\" numbers them,\n"
     "                               for this lock only\n"
     "                  without a target, the mode selected in the options\n"
     "  /unlock         free the cursor\n"
@@ -25,7 +26,10 @@ const char* const kCommandLineUsage =
     "\n"
     "Options may also start with '-'. A copy already running from the same folder carries the\n"
     "command out; otherwise the program starts and carries it out.\n"
-    "Exit codes: 0 done, 1 the running copy did not answer, 2 command not understood.\n";
+    "Exit codes: 0 done, 1 the running copy did not answer, 2 command not understood.\n"
+    "In cmd and PowerShell, \"Veltrum /lock\" runs Veltrum.com, the console launcher beside\n"
+    "Veltrum.exe: it prints here and the console waits for its exit code, which it does not\n"
+    "for Veltrum.exe.\n";
 
 namespace {
 

@@ -12,9 +12,16 @@ std::string listingSeparator() {
 
 std::vector<std::string> displayListing(DisplayDevices& displays, int monitorCount) {
     std::vector<std::string> lines;
-    for (int i = 0; i <= monitorCount; ++i) {
-        lines.emplace_back(" ");
+    for (int i = 0; i < kMostDisplayDevices; ++i) {
         const std::optional<DisplayDevice> device = displays.device(i);
+        // Past the monitor count, the devices go on (the system numbers every adapter's
+        // outputs) up to the first missing one: only those attached to the desktop are listed,
+        // so every number a lock takes shows here.
+        if (i > monitorCount) {
+            if (!device) break;
+            if (!device->attachedToDesktop) continue;
+        }
+        lines.emplace_back(" ");
         if (!device) continue;  // no such device: only its blank line
         lines.push_back("Monitor " + std::to_string(i + 1));
         if (!device->attachedToDesktop) lines.emplace_back("Monitor isn't active");

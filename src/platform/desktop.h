@@ -170,6 +170,8 @@ public:
     virtual bool canWriteFolder(const std::string& dir) = 0;
     // Makes the folder and its missing parents; false when it is not there afterwards.
     virtual bool makeFolder(const std::string& dir) = 0;
+    // Deletes the file; false when it was not there or the system refused.
+    virtual bool remove(const std::string& path) = 0;
     // The current user's folder for local application data, with its trailing separator; empty
     // when the system does not tell it.
     virtual std::string localAppDataFolder() = 0;

@@ -32,6 +32,10 @@ struct DisplayMonitor {
     Rect bounds;
 };
 
+// The display devices the windows look at, by index from 0 up to this many: every adapter's
+// outputs, so a laptop with two graphics chips or a dock may show its second screen at index 4.
+inline constexpr int kMostDisplayDevices = 64;
+
 class DisplayDevices {
 public:
     virtual ~DisplayDevices() = default;

@@ -1,5 +1,7 @@
 #include "settings/settings_folder.h"
 
+#include "settings/settings_files.h"
+
 namespace veltrum {
 
 namespace {
@@ -19,11 +21,27 @@ bool sameFolderName(std::string_view a, std::string_view b) {
 std::string ProgramFolderFiles::settle(const std::string& programDir) {
     programDir_ = programDir;
     userDir_.clear();
-    if (programDir.empty() || inner_.canWriteFolder(programDir)) return programDir;
+    if (programDir.empty()) return programDir;
+    const bool installed = inner_.exists(programDir + kInstallationMark);
+    if (!installed && inner_.canWriteFolder(programDir)) return programDir;
     const std::string localData = inner_.localAppDataFolder();
     if (localData.empty()) return programDir;  // nowhere better: writes fail as they would
     userDir_ = localData + kPerUserSettingsFolder;
+    if (installed) moveOlderSettings();
     return userDir_;
+}
+
+void ProgramFolderFiles::moveOlderSettings() {
+    for (const char* name : {kSetFileName, kCfgFileName, kAgCfgFileName}) {
+        const std::string older = programDir_ + name;
+        const std::string users = userDir_ + name;
+        if (inner_.readContent(users).state != Content::State::Missing) continue;  // the user's own
+        const Content content = inner_.readContent(older);
+        if (content.state != Content::State::Read) continue;
+        if (!inner_.makeFolder(userDir_) || !inner_.writeAtomically(users, content.bytes)) continue;
+        // Refused without elevation: the user's copy is read first from now on all the same.
+        inner_.remove(older);
+    }
 }
 
 std::optional<std::string> ProgramFolderFiles::perUserCopy(const std::string& path) const {

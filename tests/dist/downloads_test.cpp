@@ -55,7 +55,8 @@ std::string narrow(const std::wstring& text) { return std::string(text.begin(), 
 
 std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
-const std::vector<std::wstring> kInstalledFiles{L"Veltrum.exe", L"uninstall.exe"};
+const std::vector<std::wstring> kInstalledFiles{L"Veltrum.com", L"Veltrum.exe",
+                                                L"Veltrum.installed", L"uninstall.exe"};
 
 // Each test starts from a machine where nothing of the program is, and leaves one.
 class Downloads : public ::testing::Test {
@@ -117,6 +118,8 @@ TEST_F(Downloads, ASilentInstallPutsTheProgramTheShortcutAndTheUninstallEntryInP
     const auto zipped = fileBytes(unpackedZip() + L"Veltrum.exe");
     ASSERT_TRUE(zipped);
     EXPECT_TRUE(fileBytes(installedExe()) == zipped) << "the same program in both downloads";
+    EXPECT_TRUE(fileBytes(installFolder() + L"Veltrum.com") == fileBytes(unpackedZip() + L"Veltrum.com"))
+        << "the same console launcher in both downloads";
     const std::wstring target = shortcutTarget(startMenuShortcut());
     EXPECT_EQ(CompareStringOrdinal(target.c_str(), -1, installedExe().c_str(), -1, TRUE),
               CSTR_EQUAL)
@@ -142,8 +145,9 @@ TEST_F(Downloads, ASilentInstallPutsTheProgramTheShortcutAndTheUninstallEntryInP
     EXPECT_EQ(uninstallNumber(L"NoModify"), 1u);
     EXPECT_EQ(uninstallNumber(L"NoRepair"), 1u);
     // In whole kilobytes, as the installer counts them.
-    const DWORD kilobytes =
-        DWORD((zipped->size() + text(fileBytes(folder + L"uninstall.exe")).size()) / 1024);
+    size_t bytes = 0;
+    for (const std::wstring& name : kInstalledFiles) bytes += text(fileBytes(folder + name)).size();
+    const DWORD kilobytes = DWORD(bytes / 1024);
     EXPECT_EQ(uninstallNumber(L"EstimatedSize"), kilobytes);
     EXPECT_FALSE(runValue(kRunValue)) << "starting with Windows was not asked for";
 }
@@ -285,6 +289,50 @@ TEST_F(Downloads, ASilentUninstallEndsTheProgramAndRemovesEverythingButTheSettin
     EXPECT_TRUE(contains(fileBytes(perUserFolder() + L"Veltrum.cfg"), "x1=100\r\nx2=500"));
 }
 
+// A run that can write the installation folder (elevated, or a folder with a permissive access
+// list; under Wine, the folder left writable): the settings still go to the user's folder, and
+// the uninstaller leaves nothing under Program Files.
+TEST_F(Downloads, AnInstalledCopyThatCanWriteItsFolderKeepsItsSettingsPerUserAndUninstallsClean) {
+    install();
+    ASSERT_TRUE(protect(installFolder(), false));
+    writeSettings(perUserFolder());
+    auto program = startInstalled();
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(program->pickMenuItem(kExitItem));
+    EXPECT_EQ(program->waitExit(), 0u);
+    EXPECT_EQ(folderNames(installFolder()), kInstalledFiles) << "no settings beside the exe";
+    EXPECT_TRUE(contains(fileBytes(perUserFolder() + L"Veltrum.set"), "load=1"));
+    EXPECT_TRUE(exists(perUserFolder() + L"Veltrum.cfg"));
+
+    // Started again and still running when the uninstaller comes.
+    program = startInstalled();
+    ASSERT_TRUE(program);
+    uninstall();
+    EXPECT_EQ(program->waitExit(0), 0u);
+    EXPECT_FALSE(exists(installFolder() + L"..")) << "Pemberlo under Program Files";
+    EXPECT_EQ(folderNames(perUserFolder()),
+              (std::vector<std::wstring>{L"Veltrum.cfg", L"Veltrum.set", L"Veltrumag.cfg"}));
+}
+
+// An older version, installed and run where it could write its folder, left its settings there:
+// the first start of this one moves them to the user's folder, and they count.
+TEST_F(Downloads, SettingsAnOlderVersionLeftInTheInstallationMoveToTheUsersFolder) {
+    install();
+    ASSERT_TRUE(protect(installFolder(), false));
+    writeSettings(installFolder());
+    auto program = startInstalled();
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(program->pickMenuItem(kLockItem));
+    EXPECT_TRUE(waitFor([] { return clipRect() == kArea; })) << "clip " << clipRect();
+    ASSERT_TRUE(program->pickMenuItem(kExitItem));
+    EXPECT_EQ(program->waitExit(), 0u);
+    EXPECT_EQ(folderNames(installFolder()), kInstalledFiles);
+    const auto set = fileBytes(perUserFolder() + L"Veltrum.set");
+    EXPECT_TRUE(contains(set, "DisplayOptions=1") && contains(set, "load=1")) << text(set);
+    EXPECT_TRUE(contains(fileBytes(perUserFolder() + L"Veltrum.cfg"), "x1=100\r\nx2=500"));
+    EXPECT_EQ(fileBytes(perUserFolder() + L"Veltrumag.cfg"), kAg);
+}
+
 TEST_F(Downloads, TheUninstallersTickRemovesTheSettingsToo) {
     install();
     writeSettings(perUserFolder());
@@ -310,7 +358,7 @@ TEST_F(Downloads, TheUninstallerKeepsTheStartWithWindowsValueOfAnotherCopy) {
 
 TEST_F(Downloads, ThePortableExeRunsFromAFolderOfItsOwnWithItsSettingsBesideIt) {
     EXPECT_EQ(folderNames(unpackedZip()),
-              (std::vector<std::wstring>{L"Veltrum.exe", L"readme.txt"}));
+              (std::vector<std::wstring>{L"Veltrum.com", L"Veltrum.exe", L"readme.txt"}));
     const auto readme = fileBytes(unpackedZip() + L"readme.txt");
     EXPECT_TRUE(contains(readme, "Veltrum.set") && contains(readme, "%LOCALAPPDATA%\\Pemberlo") &&
                 contains(readme, "Pemberlo-Veltrum"))

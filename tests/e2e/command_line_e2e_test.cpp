@@ -11,6 +11,8 @@
 
 #include "e2e/driver.h"
 #include "support/test_window_class.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_instances.h"
 
 namespace veltrum::e2e {
 namespace {
@@ -64,6 +66,38 @@ TEST(CommandLineE2E, ACommandNotUnderstoodExitsWithTwoAndChangesNothing) {
               std::string::npos);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(s.file(L"Veltrum.cfg"), before);
+}
+
+// Veltrum.com beside the driver: the console launcher that cmd and PowerShell pick for "Veltrum".
+std::wstring builtLauncher() {
+    std::wstring exe = builtExecutable();
+    return exe.substr(0, exe.size() - 4) + L".com";
+}
+
+// The program's process that runs the executable, once it shows its tray host (nothing after
+// the time limit), taken over so the test ends it.
+std::unique_ptr<RunningProgram> programRunning(const std::wstring& exe, DWORD limitMs = 10000) {
+    std::unique_ptr<RunningProgram> found;
+    waitFor([&] {
+        for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"VeltrumMessageWindow", nullptr));) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            const HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE,
+                            FALSE, pid);
+            if (!process) continue;
+            wchar_t image[MAX_PATH];
+            DWORD size = MAX_PATH;
+            if (QueryFullProcessImageNameW(process, 0, image, &size) &&
+                CompareStringOrdinal(image, -1, exe.c_str(), -1, TRUE) == CSTR_EQUAL) {
+                found = std::make_unique<RunningProgram>(pid, process);
+                return true;
+            }
+            CloseHandle(process);
+        }
+        return false;
+    }, limitMs);
+    return found;
 }
 
 // A command for the running copy, and the clip it leaves.
@@ -307,6 +341,59 @@ TEST(CommandLineE2E, TheIndicatorPassesClicksToTheWindowBelowAndNeverTakesTheFor
         return std::none_of(strips.begin(), strips.end(), [](HWND h) { return IsWindowVisible(h); });
     }, 2000));
     DestroyWindow(below);
+}
+
+TEST(ConsoleLauncherE2E, VeltrumComAnswersInItsOwnConsoleAndReturnsTheExitCodes) {
+    QuietProgram s(L"veltrum-com");
+    selectArea(s);
+    const std::wstring com = s.folder.file(L"Veltrum.com");
+    ASSERT_TRUE(CopyFileW(builtLauncher().c_str(), com.c_str(), FALSE));
+
+    // The usage and a command not understood are its own: no program starts.
+    const Finished usage = runCommand(com, L"/?");
+    EXPECT_EQ(usage.exitCode, 0u);
+    EXPECT_NE(usage.out.find("Usage: Veltrum"), std::string::npos) << usage.out;
+    EXPECT_NE(usage.out.find("Veltrum.com"), std::string::npos) << "the usage names the launcher";
+    EXPECT_TRUE(usage.err.empty()) << usage.err;
+    const Finished unknown = runCommand(com, L"/frobnicate");
+    EXPECT_EQ(unknown.exitCode, 2u);
+    EXPECT_NE(unknown.err.find("Veltrum: "), std::string::npos) << unknown.err;
+    EXPECT_TRUE(unknown.out.empty()) << unknown.out;
+    EXPECT_FALSE(programRunning(s.folder.file(L"Veltrum.exe"), 500)) << "no program started";
+
+    // With a copy running, each command reaches it and the launcher returns once it is taken.
+    RunningProgram& p = s.start();
+    ASSERT_TRUE(s.ready()) << s.state();
+    const CommandStep steps[] = {{L"/lock area", kArea}, {L"/unlock", virtualScreen()}};
+    runSteps(com, steps);
+
+    ASSERT_TRUE(p.pickMenuItem(menu::kExit));
+    ASSERT_EQ(p.waitExit(), 0u);
+
+    // A copy that never answers (one stuck as it starts: its mutex held, no receiver yet): exit
+    // code 1 once the program has waited for it.
+    const std::wstring name =
+        win32::instanceName(win32::toUtf8(win32::finalPath(s.folder.file(L"Veltrum.exe"))));
+    const HANDLE stuck = CreateMutexW(nullptr, FALSE, name.c_str());
+    ASSERT_TRUE(stuck);
+    const Finished direct = runCommand(s.folder.file(L"Veltrum.exe"), L"/toggle");
+    const Finished silent = runCommand(com, L"/toggle");
+    CloseHandle(stuck);
+    EXPECT_EQ(direct.exitCode, 1u) << "as the exe itself answers";
+    EXPECT_EQ(silent.exitCode, 1u) << silent.err;
+    EXPECT_GE(silent.ms, 4500u) << "the launcher waited for the program's answer";
+    EXPECT_EQ(clipRect(), virtualScreen());
+
+    // With none running, the program starts with the command and the launcher ends at once; the
+    // program keeps none of the caller's handles (its pipes end with the launcher).
+    const Finished started = runCommand(com, L"/lock area");
+    EXPECT_EQ(started.exitCode, 0u) << started.err;
+    const auto program = programRunning(s.folder.file(L"Veltrum.exe"));
+    ASSERT_TRUE(program) << "the program did not start";
+    EXPECT_GE(clipWithin(kArea, 10000), 0) << "clip " << clipRect();
+    EXPECT_TRUE(program->running());
+    ASSERT_TRUE(program->pickMenuItem(menu::kExit));
+    EXPECT_EQ(program->waitExit(), 0u);
 }
 
 }  // namespace

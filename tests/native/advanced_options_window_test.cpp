@@ -553,6 +553,35 @@ TEST(AdvancedTexts, AMagentaSwatchStaysVisibleOnItsButton) {
     EXPECT_EQ(colorSwatch(0x00C000).colorAt(s.width() / 2, s.height() / 2), ui::rgb(0, 0xC0, 0));
 }
 
+TEST_F(AdvancedSettingsRows, PauseIsNotOfferedButAFileNamingItStillFreesTheLockWhileHeld) {
+    desk.files.files[kSetPath] = "[Advanced]\r\nHoldKey=Pause\r\n";
+    start();
+    open();
+    std::vector<std::string> offered, ticked;
+    headless.backend.onPopupMenu = [&](ui::PopupMenu& m) -> ui::MenuItem* {
+        for (const auto& item : m.items()) {
+            offered.push_back(item->caption);
+            if (item->checked) ticked.push_back(item->caption);
+        }
+        return nullptr;  // closed without a pick
+    };
+    ui::test::click(advanced().HoldKey);
+    EXPECT_EQ(offered, (std::vector<std::string>{"无", "Scroll Lock", "F13", "F14", "F15", "F16",
+                                                 "F17", "F18", "F19", "F20", "F21", "F22", "F23",
+                                                 "F24", "XButton1", "XButton2"}));
+    EXPECT_TRUE(ticked.empty()) << "no item stands for the stored key";
+    EXPECT_EQ(advanced().HoldKey.caption(), "Pause") << "the button names what the file holds";
+    EXPECT_EQ(setting("HoldKey"), "Pause");
+
+    pick(tray().LockKurzor);
+    settle();
+    ASSERT_TRUE(desk.cursorConfined());
+    desk.keyWatch.press(0x13);  // VK_PAUSE
+    EXPECT_FALSE(desk.cursorConfined()) << "free while Pause is held";
+    desk.keyWatch.letGo(0x13);
+    EXPECT_TRUE(desk.cursorConfined());
+}
+
 TEST_F(AdvancedSettingsRows, TheHoldKeyChosenFromTheListFreesTheLockWhileHeld) {
     start();
     open();

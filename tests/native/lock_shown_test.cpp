@@ -231,7 +231,6 @@ TEST_F(LockShown, TheFrameHidesWhileTheHoldKeyFreesTheCursor) {
     EXPECT_EQ(edgeBounds(), kScreen1);
 }
 
-TEST_F(LockShown, AFrameInTheSeeThroughColourTakesAnotherKey) {
 TEST_F(LockShown, AFrameInAnyColourShowsThatColourWithNothingInside) {
     startWith("Indicator=1\r\nIndicatorColor=FF00FF\r\n");
     pick(tray().LockKurzor);

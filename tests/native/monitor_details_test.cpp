@@ -21,7 +21,7 @@ TEST(MonitorDetailsListing, SeparatorIsSeventyOneFullStopsWithBlanksBetween) {
     for (size_t i = 0; i < kDots.size(); ++i) EXPECT_EQ(kDots[i], i % 2 ? ' ' : '.') << i;
 }
 
-TEST(MonitorDetailsListing, EachIndexFromZeroToTheMonitorCount) {
+TEST(MonitorDetailsListing, EachIndexFromZeroToTheMonitorCountThenEveryAttachedDevice) {
     const std::string full32(32, 'N');    // a name that fills its field
     const std::string full128(128, 'D');  // a description that fills its field
     const struct Case {
@@ -63,14 +63,27 @@ TEST(MonitorDetailsListing, EachIndexFromZeroToTheMonitorCount) {
          {" ", "Monitor 1", full32, full128, "Resolution 3840 x 2160", "Bits per pixels 32",
           kDots}},
         {"no monitors: index 0 only", 0, {}, {}, {" "}},
+        {"a second screen on another adapter's output: listed past the count by its number",
+         2,
+         {device("\\\\.\\DISPLAY1", "Chip A", true), device("\\\\.\\DISPLAY2", "Chip A", false),
+          device("\\\\.\\DISPLAY3", "Chip A", false), device("\\\\.\\DISPLAY4", "Chip A", false),
+          device("\\\\.\\DISPLAY5", "Chip B", true), device("\\\\.\\DISPLAY6", "Chip B", false)},
+         {{"\\\\.\\DISPLAY1", {1920, 1080, 32}}, {"\\\\.\\DISPLAY5", {2560, 1440, 32}}},
+         {" ", "Monitor 1", "\\\\.\\DISPLAY1", "Chip A", "Resolution 1920 x 1080",
+          "Bits per pixels 32", kDots, " ", "Monitor 2", "Monitor isn't active",
+          "\\\\.\\DISPLAY2", "Chip A", kDots, " ", "Monitor 3", "Monitor isn't active",
+          "\\\\.\\DISPLAY3", "Chip A", kDots, " ", "Monitor 5", "\\\\.\\DISPLAY5", "Chip B",
+          "Resolution 2560 x 1440", "Bits per pixels 32", kDots}},
     };
     for (const Case& c : cases) {
         FakeDisplayDevices displays;
         displays.devices = c.devices;
         displays.modes = c.modes;
         EXPECT_EQ(displayListing(displays, c.monitors), c.expected) << c.what;
+        // Every index to the count, then on to the first missing device.
         std::vector<int> indices;
-        for (int i = 0; i <= c.monitors; ++i) indices.push_back(i);
+        const int last = std::max(c.monitors + 1, static_cast<int>(c.devices.size()));
+        for (int i = 0; i <= last; ++i) indices.push_back(i);
         EXPECT_EQ(displays.asked, indices) << c.what;
     }
 }

@@ -110,5 +110,62 @@ TEST(SettingsFolder, WithNoPerUserFolderKnownWritesFailAsBefore) {
     EXPECT_FALSE(files.writeAtomically(kProg + "Veltrum.cfg", "x"));
 }
 
+// The installer's mark beside the exe.
+const std::string kMark = kProg + "Veltrum.installed";
+
+TEST(SettingsFolder, AnInstallationKeepsItsSettingsPerUserThoughItsFolderCanBeWritten) {
+    // Run elevated, or a folder with a permissive access list: writable, but marked.
+    ProgramRig rig;
+    rig.desk.files.files[kMark] = "";
+    rig.start();
+    EXPECT_EQ(rig.program->settingsDir(), kUser);
+    rig.tray().Close1Click();
+    EXPECT_NE(rig.file(kUser + "Veltrum.cfg"), "<none>");
+    EXPECT_NE(rig.file(kUser + "Veltrum.set"), "<none>");
+    for (const auto& [path, bytes] : rig.desk.files.files) {
+        EXPECT_TRUE(path == kMark || path.starts_with(kUser)) << "written beside the exe: " << path;
+    }
+}
+
+TEST(SettingsFolder, SettingsAnOlderInstalledVersionLeftBesideItMoveToTheUsersFolder) {
+    const std::string olderCfg =
+        "[Config]\r\nstart=0\r\n[Xy]\r\nx1=100\r\nx2=500\r\ny1=200\r\ny2=400\r\n";
+    const std::string olderSet = "[Display]\r\nDisplayOptions=1\r\n";
+    const std::string usersCfg = "[Config]\r\nstart=1\r\n";
+    const struct {
+        const char* what;
+        bool writable;     // the first start runs elevated
+        bool usersOwnCfg;  // the user already has a Veltrum.cfg of their own
+        bool olderGone;    // the older files left the program folder
+    } cases[] = {
+        {"elevated", true, false, true},
+        {"unelevated", false, false, false},
+        {"the user's own", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFiles inner;
+        inner.files[kMark] = "";
+        inner.files[kCfgPath] = olderCfg;
+        inner.files[kSetPath] = olderSet;
+        if (c.usersOwnCfg) inner.files[kUser + "Veltrum.cfg"] = usersCfg;
+        if (!c.writable) inner.readOnlyFolders = {kProg};
+        ProgramFolderFiles files(inner);
+        ASSERT_EQ(files.settle(kProg), kUser);
+
+        EXPECT_EQ(inner.files[kUser + "Veltrum.cfg"], c.usersOwnCfg ? usersCfg : olderCfg);
+        EXPECT_EQ(inner.files[kUser + "Veltrum.set"], olderSet);
+        EXPECT_EQ(inner.files.count(kUser + "Veltrumag.cfg"), 0u) << "none was left";
+        EXPECT_EQ(inner.files.count(kSetPath), c.writable ? 0u : 1u);
+        EXPECT_EQ(inner.files.count(kCfgPath), c.olderGone ? 0u : 1u);
+        EXPECT_EQ(files.read(kCfgPath), c.usersOwnCfg ? usersCfg : olderCfg);
+        // A later start finds nothing more to move.
+        const auto written = inner.writes.size();
+        ProgramFolderFiles again(inner);
+        EXPECT_EQ(again.settle(kProg), kUser);
+        EXPECT_EQ(inner.writes.size(), written);
+    }
+}
+
 }  // namespace
 }  // namespace veltrum::test

@@ -24,6 +24,11 @@ bool MemoryFiles::makeFolder(const std::string& dir) {
     return true;
 }
 
+bool MemoryFiles::remove(const std::string& path) {
+    if (readOnly.count(path) || readOnlyFolders.count(folderOf(path))) return false;
+    return files.erase(path) != 0;
+}
+
 bool MemoryFiles::writeAtomically(const std::string& path, std::string_view bytes) {
     const auto attempt = [&] {
         if (readOnly.count(path) || readOnlyFolders.count(folderOf(path))) {

@@ -23,6 +23,8 @@ public:
     std::optional<std::string> toSystemCodePage(std::string_view utf8) override;
     bool canWriteFolder(const std::string& dir) override { return !readOnlyFolders.count(dir); }
     bool makeFolder(const std::string& dir) override;
+    // Refused in a read-only folder, as the system refuses it.
+    bool remove(const std::string& path) override;
     std::string localAppDataFolder() override { return localAppData; }
 
     std::map<std::string, std::string> files;  // full name -> bytes

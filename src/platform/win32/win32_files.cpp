@@ -189,6 +189,10 @@ bool Win32Files::makeFolder(const std::string& dir) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Win32Files::remove(const std::string& path) {
+    return DeleteFileW(toWide(path).c_str()) != 0;
+}
+
 std::string Win32Files::localAppDataFolder() {
     wchar_t path[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {

@@ -15,6 +15,7 @@ public:
     std::optional<std::string> toSystemCodePage(std::string_view utf8) override;
     bool canWriteFolder(const std::string& dir) override;
     bool makeFolder(const std::string& dir) override;
+    bool remove(const std::string& path) override;
     std::string localAppDataFolder() override;
 };
 

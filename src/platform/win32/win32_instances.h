@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/instance_claim.h"
 
 namespace veltrum::win32 {
 
@@ -41,8 +42,28 @@ private:
     // A small shared section: the published window, then the command receiver.
     HANDLE instanceWindow_ = nullptr;
     HWND receiver_ = nullptr;
+    bool elevated_ = false;
     std::function<bool(std::string_view)> onCommand_;
 };
+
+// The names of the mutex and the shared section of the copy that runs from the path: case-folded
+// (the file system ignores case), the backslashes that object names reserve replaced.
+std::wstring instanceName(const std::string& exePath);
+std::wstring sectionName(const std::wstring& instance);
+
+// The path by which the system knows the file: long names, the drive a substituted drive stands
+// for, a mapped drive's server and share (GetFinalPathNameByHandleW). The path itself when the
+// file cannot be opened.
+std::wstring finalPath(const std::wstring& path);
+
+// Whether this process runs elevated (TokenElevation).
+bool runsElevated();
+// The integrity level of a process's token; the lowest when it cannot be read.
+Integrity integrityOf(DWORD pid);
+
+// A command receiver of another process running this executable in this session, found among
+// the message-only windows; none when there is no such process.
+HWND findCommandReceiver();
 
 // Whether the process that owns the window is another process running the same executable file
 // as this process, in this process's session.

@@ -113,6 +113,8 @@ bool X11Files::makeFolder(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool X11Files::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
 std::string X11Files::localAppDataFolder() { return configHome(); }
 
 std::string configHome() {

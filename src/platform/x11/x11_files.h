@@ -23,6 +23,7 @@ public:
     }
     bool canWriteFolder(const std::string& dir) override;
     bool makeFolder(const std::string& dir) override;
+    bool remove(const std::string& path) override;
     // ${XDG_CONFIG_HOME:-~/.config}/ with its trailing separator.
     std::string localAppDataFolder() override;
 };
