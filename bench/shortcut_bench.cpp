@@ -10,7 +10,7 @@ namespace {
 
 void BM_ParseShortcut(benchmark::State& state, const char* text) {
     FakeKeyNames names;
-    for (auto _ : state) benchmark::DoNotOptimize(ParseShortcut(text, names));
+    for (auto _ : state) benchmark::DoNotOptimize(parseShortcut(text, names));
 }
 BENCHMARK_CAPTURE(BM_ParseShortcut, own_name, "Ctrl+Alt+I");
 BENCHMARK_CAPTURE(BM_ParseShortcut, system_name, "Ctrl+Num *");
@@ -18,7 +18,7 @@ BENCHMARK_CAPTURE(BM_ParseShortcut, no_key, "None");
 
 void BM_FormatShortcut(benchmark::State& state) {
     FakeKeyNames names;
-    for (auto _ : state) benchmark::DoNotOptimize(FormatShortcut(0xC049, names));
+    for (auto _ : state) benchmark::DoNotOptimize(formatShortcut(0xC049, names));
 }
 BENCHMARK(BM_FormatShortcut);
 

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto handle = veltrum::ParseHandleText(text);
+    const auto handle = veltrum::parseHandleText(text);
 
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (text.empty() || !digit(text.back())) {
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         value = (value * 10 + static_cast<uint64_t>(c - '0')) % (uint64_t{1} << 32);
     }
     FUZZ_CHECK(*handle == (allDigits ? value : 0));
-    FUZZ_CHECK(veltrum::ParseHandleText(std::to_string(*handle)) == handle);
+    FUZZ_CHECK(veltrum::parseHandleText(std::to_string(*handle)) == handle);
     return 0;
 }

@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static veltrum::test::FakeKeyNames names;  // the system's key names: the same for every input
     names.lookups = 0;                         // counted per input: millions of inputs overflow it
 
-    const veltrum::TShortCut parsed = veltrum::ParseShortcut(text, names);
+    const veltrum::TShortCut parsed = veltrum::parseShortcut(text, names);
     if (parsed == 0) return 0;
-    const std::string formatted = veltrum::FormatShortcut(parsed, names);
+    const std::string formatted = veltrum::formatShortcut(parsed, names);
     FUZZ_CHECK(!formatted.empty());  // a key that was named has a name
-    FUZZ_CHECK(veltrum::ParseShortcut(formatted, names) == parsed);
-    FUZZ_CHECK(veltrum::FormatShortcut(veltrum::ParseShortcut(formatted, names), names) == formatted);
+    FUZZ_CHECK(veltrum::parseShortcut(formatted, names) == parsed);
+    FUZZ_CHECK(veltrum::formatShortcut(veltrum::parseShortcut(formatted, names), names) == formatted);
 
     // The modifiers written are the ones parsed, in their fixed order, before the key's name.
     std::string prefix;

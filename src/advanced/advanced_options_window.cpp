@@ -96,8 +96,8 @@ AdvancedOptions readAdvancedOptions(const SetFile& set) {
     return o;
 }
 
-AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedContext context)
-    : ui::Form("AdvancedOptionsWindow"), context_(std::move(context)) {
+AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedServices services)
+    : ui::Form("AdvancedOptionsWindow"), services_(std::move(services)) {
     setCaption("高级选项");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::Designed;  // placed by fitWorkArea
@@ -296,7 +296,7 @@ std::string AdvancedOptionsWindow::selectedProgram() const {
 }
 
 void AdvancedOptionsWindow::reload(const std::string& program, bool fresh) {
-    options_ = readAdvancedOptions(SetFile(context_.files, context_.programDir));
+    options_ = readAdvancedOptions(SetFile(services_.files, services_.programDir));
     selected_ = -1;
     const std::vector<AutoLockRule>& rules = options_.autoLock.rules;
     for (size_t i = 0; i < rules.size(); ++i) {
@@ -323,7 +323,7 @@ void AdvancedOptionsWindow::showMonitors(bool fresh) {
     const std::vector<int>& monitors = options_.monitors;
     std::vector<int> numbers = fresh ? std::vector<int>{} : monitorNumbers_;
     for (int i = 0; i < kMostDisplayDevices; ++i) {
-        const std::optional<DisplayDevice> d = context_.displays.device(i);
+        const std::optional<DisplayDevice> d = services_.displays.device(i);
         if (d && d->attachedToDesktop) numbers.push_back(i + 1);
     }
     for (const int n : monitors) numbers.push_back(n);
@@ -428,7 +428,7 @@ void AdvancedOptionsWindow::showSelection() {
 ui::Bitmap AdvancedOptionsWindow::iconOf(const std::string& program) {
     auto it = icons_.find(program);
     if (it == icons_.end()) {
-        std::optional<ui::Bitmap> icon = executableIcon(program, context_.icons);
+        std::optional<ui::Bitmap> icon = executableIcon(program, services_.icons);
         it = icons_.emplace(program, icon ? std::move(*icon) : missingIconPicture()).first;
     }
     return it->second;
@@ -438,7 +438,7 @@ void AdvancedOptionsWindow::addRule() {
     if (!selectWindow) return;
     const std::optional<WindowHandle> chosen = selectWindow();
     if (!chosen) return;
-    const std::string path = WindowProcessPath(*chosen, context_.list, context_.windows);
+    const std::string path = windowProcessPath(*chosen, services_.list, services_.windows);
     if (path.empty()) {
         ui::app().messageBox(this, "The program of the chosen window cannot be read.", "",
                              ui::mb::kOk | ui::mb::kIconError);
@@ -532,7 +532,7 @@ void AdvancedOptionsWindow::change(AdvancedSetting what,
         }
     }
     try {
-        SetFile set(context_.files, context_.programDir);
+        SetFile set(services_.files, services_.programDir);
         row.write(set, next);
     } catch (...) {
         // The window shows what the file holds, the same rule selected, then the error box

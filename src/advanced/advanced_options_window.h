@@ -25,7 +25,7 @@ namespace veltrum {
 
 // What the window reaches: the settings file, and the look-ups that turn a chosen window into
 // its program (its executable and that file's icon).
-struct AdvancedContext {
+struct AdvancedServices {
     Files& files;
     std::string programDir;  // with its trailing separator
     WindowList& list;
@@ -76,7 +76,7 @@ enum class AdvancedSetting {
 
 class AdvancedOptionsWindow : public ui::Form {
 public:
-    explicit AdvancedOptionsWindow(AdvancedContext context);
+    explicit AdvancedOptionsWindow(AdvancedServices services);
     ~AdvancedOptionsWindow() override;
 
     // The window picker: the window the user chose, or nothing when it closed without a choice.
@@ -196,7 +196,7 @@ private:
     // Opens a menu just below one of the window's buttons.
     void popupBelow(ui::PopupMenu& menu, const ui::Control& button);
 
-    AdvancedContext context_;
+    AdvancedServices services_;
     AdvancedOptions options_;
     std::vector<SettingRow> settingRows_;
     int selected_ = -1;

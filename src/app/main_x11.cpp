@@ -120,7 +120,7 @@ int run() {
     for (int i = 0; i < 4; ++i) {
         if (!actions[i]) continue;
         const std::string text = set.hotKey(i);
-        const TShortCut key = ParseShortcut(text, keyNames);
+        const TShortCut key = parseShortcut(text, keyNames);
         if (key == 0) continue;
         receivers[i] = hotKeys.createReceiver(actions[i]);
         if (!receivers[i]->registerHotKey(hotKeyModifiers(key), key & 0xFFu))

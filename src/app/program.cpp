@@ -77,7 +77,7 @@ bool Program::start(std::optional<Command> command) {
         // cursor to. A set that no longer makes one rectangle (a monitor unplugged since) leaves
         // the locks to the options dialog's mode.
         const SetFile set(files_, programDir_);
-        engine->setHoldKey(HoldKeyOf(set.holdKey(), desktop_.keyNames));
+        engine->setHoldKey(holdKeyOf(set.holdKey(), desktop_.keyNames));
         if (const auto monitors = parseMonitorNumbers(set.lockMonitors())) {
             engine->chooseMonitors(*monitors);
         }
@@ -86,7 +86,7 @@ bool Program::start(std::optional<Command> command) {
     // The tray form comes first: it is the main window, and its icon and timer are the engine's
     // host. Its creation shows the unlock hint, during which the icon ignores the mouse.
     StartForm = std::make_unique<TStartForm>(
-        *engine, TrayContext{desktop_.shell, files_, desktop_.instances, exePath_,
+        *engine, TrayServices{desktop_.shell, files_, desktop_.instances, exePath_,
                              programDir_, options_.website});
     engine->attachHost(*StartForm);
     engine->addListener(*StartForm);
@@ -128,7 +128,7 @@ bool Program::start(std::optional<Command> command) {
     // The options dialog is the engine's view; its creation loads the lock configuration.
     fmain = std::make_unique<Tfmain>(
         *engine, desktop_.screens,
-        ApplicationLookup{desktop_.windowList, desktop_.windows, desktop_.icons});
+        OptionsServices{desktop_.windowList, desktop_.windows, desktop_.icons});
     engine->attachOptionsDialog(*fmain);
     fmain->create();
 
@@ -138,7 +138,7 @@ bool Program::start(std::optional<Command> command) {
     // The shortcuts dialog holds the global shortcuts from start-up: its creation loads and
     // registers them. Select area and lock by shortcut is the tray menu's item.
     FHOT = std::make_unique<TFHOT>(
-        *engine, ShortcutsContext{desktop_.hotKeys, desktop_.keyNames, desktop_.printer,
+        *engine, ShortcutsServices{desktop_.hotKeys, desktop_.keyNames, desktop_.printer,
                                   desktop_.clock, files_, programDir_});
     FHOT->selectAreaAndLock = [this] { StartForm->selectAreaAndLock(); };
     FHOT->create();
@@ -163,7 +163,7 @@ bool Program::start(std::optional<Command> command) {
     // The auto-lock rules and the settings beyond the options dialog's: the rules take the
     // program of a window chosen in the picker.
     advancedOptions = std::make_unique<AdvancedOptionsWindow>(
-        AdvancedContext{files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
+        AdvancedServices{files_, programDir_, desktop_.windowList, desktop_.windows, desktop_.icons,
                         desktop_.displays});
     advancedOptions->selectWindow = [this] { return FselectWindow->selectWindow(); };
     // What "高级选项" changes applies at once, once the file holds it.
@@ -183,7 +183,7 @@ bool Program::start(std::optional<Command> command) {
                 }
                 break;
             case AdvancedSetting::HoldKey:
-                engine->setHoldKey(HoldKeyOf(now.holdKey, desktop_.keyNames));
+                engine->setHoldKey(holdKeyOf(now.holdKey, desktop_.keyNames));
                 break;
             case AdvancedSetting::Monitors:
                 break;  // the engine took the set when it was asked

@@ -12,7 +12,7 @@ std::string runValueData(const std::string& exePath) {
     return '"' + exePath + '"';
 }
 
-TStartForm::TStartForm(LockEngine& engine, TrayContext context)
+TStartForm::TStartForm(LockEngine& engine, TrayServices services)
     : ui::Form("StartForm"),
       SelectareaLock1(popupA.add("SelectareaLock1", "选择区域并锁定")),
       LockKurzor(popupA.add("LockKurzor", "锁定/解锁光标")),
@@ -31,7 +31,7 @@ TStartForm::TStartForm(LockEngine& engine, TrayContext context)
       OurApps1(popupA.add("OurApps1", "我们的应用程序")),
       Close1(popupA.add("Close1", "退出")),
       engine_(engine),
-      context_(std::move(context)) {
+      services_(std::move(services)) {
     setCaption("Nardeko工具");
     toolWindow = true;  // no taskbar button, no task-switcher entry
     borderStyle = ui::BorderStyle::None;
@@ -57,13 +57,13 @@ TStartForm::TStartForm(LockEngine& engine, TrayContext context)
 TStartForm::~TStartForm() = default;
 
 void TStartForm::FormCreate() {
-    const SetFile set(context_.files, context_.programDir);
+    const SetFile set(services_.files, services_.programDir);
     const int32_t load = set.load();
     if (load == 1) loadAtStartUp.checked = true;
     if (load == 0) loadAtStartUp.checked = false;
     displayOptions_ = set.displayOptions();
     // A second start from the same path brings this window's application to the front.
-    context_.instances.publish(windowHandle());
+    services_.instances.publish(windowHandle());
     hide();
     showStartHint();
 }
@@ -78,11 +78,11 @@ void TStartForm::showStartHint() {
         bool before;
         ~Respond() { icon.setIgnoreMouse(before); }
     } respond{cti, ignoring};
-    if (displayOptions_ == 0) showUnlockHint(context_.files, context_.programDir);
+    if (displayOptions_ == 0) showUnlockHint(services_.files, services_.programDir);
 }
 
 void TStartForm::FormCloseQuery(bool& canClose) {
-    SetFile(context_.files, context_.programDir).writeLoad(loadAtStartUp.checked ? 1 : 0);
+    SetFile(services_.files, services_.programDir).writeLoad(loadAtStartUp.checked ? 1 : 0);
     engine_.saveStartMode();
     canClose = true;
 }
@@ -96,7 +96,7 @@ void TStartForm::FormClose() {
 
 void TStartForm::popupAPopup() {
     // The list arrives while the program runs: the item shows as soon as its file exists.
-    OurApps1.visible = context_.files.exists(context_.programDir + kProductListFile);
+    OurApps1.visible = services_.files.exists(services_.programDir + kProductListFile);
     LockKurzor.checked = engine_.state().holds();
     // The global shortcuts' texts, for display: they act through the shortcuts dialog.
     LockKurzor.shortcutText = shortcutText ? shortcutText(1) : std::string();
@@ -117,18 +117,18 @@ void TStartForm::selectAreaAndLock() {
 }
 
 void TStartForm::loadAtStartUpClick() {
-    Shell& shell = context_.shell;
+    Shell& shell = services_.shell;
     if (loadAtStartUp.checked) {
         loadAtStartUp.checked = false;
         shell.deleteRunValue(kRunValueName);
     } else {
         loadAtStartUp.checked = true;
-        shell.setRunValue(kRunValueName, runValueData(context_.exePath));
+        shell.setRunValue(kRunValueName, runValueData(services_.exePath));
     }
 }
 
 void TStartForm::VisittheVeltrumToolswebsite1Click() {
-    context_.shell.openDocument(context_.website);
+    services_.shell.openDocument(services_.website);
 }
 
 void TStartForm::lockStateChanged(const LockState& state) {

@@ -25,7 +25,7 @@ inline constexpr int kAppIconResource = 1;
 inline constexpr int kLockedIconResource = 2;
 
 // The services and places the tray form uses.
-struct TrayContext {
+struct TrayServices {
     Shell& shell;
     Files& files;
     InstanceGuard& instances;
@@ -38,7 +38,7 @@ class TStartForm : public ui::Form, public LockHost, public LockStateListener {
 public:
     // The program attaches the form to the engine as its host: the form's icon shows the engine's
     // hints and its timer drives the engine's tick.
-    TStartForm(LockEngine& engine, TrayContext context);
+    TStartForm(LockEngine& engine, TrayServices services);
     ~TStartForm() override;
 
     ui::PopupMenu popupA{"popupA"};
@@ -100,7 +100,7 @@ public:
 
 private:
     LockEngine& engine_;
-    TrayContext context_;
+    TrayServices services_;
     int32_t displayOptions_ = 0;
     bool selectingArea_ = false;  // an area selection is open
     bool lockedIconShown_ = true;

@@ -25,7 +25,7 @@ std::string pointText(Point p) { return std::to_string(p.x) + " , " + std::to_st
 
 }  // namespace
 
-void DrawFrame(ui::Bitmap& picture, Point a, Point b) {
+void drawFrame(ui::Bitmap& picture, Point a, Point b) {
     const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     // The outline covers one pixel either side of each edge; inside it is a hole where the
@@ -108,7 +108,7 @@ Rect TfGrab::selectionArea() {
 
 std::optional<Rect> TfGrab::selectArea() {
     // The picture is taken before the window covers the desktop.
-    ui::Bitmap snapshot = GrabScreenArea(capture_, selectionArea());
+    ui::Bitmap snapshot = grabScreenArea(capture_, selectionArea());
     snapshot_ = &snapshot;
     const int result = showModal();
     snapshot_ = nullptr;
@@ -128,7 +128,7 @@ void TfGrab::FormActivate() {
 
 void TfGrab::toggleOutline() {
     ui::Bitmap& picture = ImageGrab.editPicture();
-    DrawFrame(picture, dragStart_, dragEnd_);
+    drawFrame(picture, dragStart_, dragEnd_);
     const Rect inPicture{0, 0, picture.width(), picture.height()};
     for (Rect r : frameStrips(dragStart_, dragEnd_)) {
         r = {std::max(r.left, inPicture.left), std::max(r.top, inPicture.top),

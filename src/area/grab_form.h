@@ -16,7 +16,7 @@ namespace veltrum {
 // The frame drawn while the user drags: an outline 3 pixels wide centred on the edges of the
 // rectangle with corners a and b (in either order), every pixel under it inverted once, so that
 // drawing the same frame again restores the picture exactly. Cut to the picture.
-void DrawFrame(ui::Bitmap& picture, Point a, Point b);
+void drawFrame(ui::Bitmap& picture, Point a, Point b);
 // The parts of the picture that the frame with corners a and b touches: its four sides, not cut.
 std::array<Rect, 4> frameStrips(Point a, Point b);
 

@@ -14,7 +14,7 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
            std::to_string(int64_t{x2} - x1) + " x " + std::to_string(int64_t{y2} - y1);
 }
 
-Tfmain::Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps)
+Tfmain::Tfmain(LockEngine& engine, Screens& screens, OptionsServices apps)
     : ui::Form("fmain"), engine_(engine), apps_(apps), screens_(screens) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
@@ -138,7 +138,7 @@ void Tfmain::xselectClick() {
     // Closing the picker without a choice keeps the window chosen before, shown as it is now.
     const WindowHandle target = chosen ? *chosen : engine_.config().targetWindow;
     if (target == 0) return;
-    const std::string path = WindowProcessPath(target, apps_.list, apps_.windows);
+    const std::string path = windowProcessPath(target, apps_.list, apps_.windows);
     engine_.chooseWindow(target, path);
     showConfiguration();
     showApplicationIcon(path);

@@ -17,7 +17,7 @@ namespace veltrum {
 
 // What the dialog looks up about a chosen application window: its executable and that file's
 // icon.
-struct ApplicationLookup {
+struct OptionsServices {
     WindowList& list;
     TopWindows& windows;
     IconSource& icons;
@@ -26,7 +26,7 @@ struct ApplicationLookup {
 class Tfmain : public ui::Form, public OptionsDialogView {
 public:
     // The program attaches the dialog to the engine as its options view.
-    Tfmain(LockEngine& engine, Screens& screens, ApplicationLookup apps);
+    Tfmain(LockEngine& engine, Screens& screens, OptionsServices apps);
 
     // The area selection: the rectangle the user drew on a snapshot, or nothing when cancelled.
     std::function<std::optional<Rect>()> selectArea;
@@ -86,7 +86,7 @@ private:
     void showApplicationIcon(const std::string& path);
 
     LockEngine& engine_;
-    ApplicationLookup apps_;
+    OptionsServices apps_;
     Screens& screens_;
 };
 

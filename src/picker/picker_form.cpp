@@ -155,7 +155,7 @@ void TFselectWindow::xadd(int slotIndex) {
     const int r = RowCount;
     RowCount = r + 1;
     const WindowSlot& slot = table_->slots[slotIndex];
-    const auto handle = ParseHandleText(slot.handleText);
+    const auto handle = parseHandleText(slot.handleText);
     // An empty slot (its window closed or hid during the build) gets no row.
     if (!handle) return;
 
@@ -184,7 +184,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->icon->center = true;
     row->icon->setCursor(ui::Cursor::Hand);
     row->icon->onClick = [this, r] { chooseRow(r); };
-    RowPicture picture = RowIcon(*handle, s_.icons, s_.list, s_.windows);
+    RowPicture picture = rowIcon(*handle, s_.icons, s_.list, s_.windows);
     row->icon->setPicture(std::move(picture.picture));
     // A window without any icon never gets a visible row.
     if (picture.hasIcon) row->panel->setVisible(true);
@@ -219,7 +219,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->path->transparent = false;
     row->path->setColor(ui::colors::kWhite);
     row->path->setFont({base.family, base.height, false, kPathColor});
-    row->path->setCaption(WindowProcessPath(*handle, s_.list, s_.windows));
+    row->path->setCaption(windowProcessPath(*handle, s_.list, s_.windows));
     row->path->setCursor(ui::Cursor::Hand);
     row->path->onClick = [this, r] { chooseRow(r); };
 
@@ -228,7 +228,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->state->transparent = false;
     row->state->setColor(ui::colors::kWhite);
     row->state->setFont({base.family, base.height, false, kStateColor});
-    row->state->setCaption(WindowStateText(*handle, s_.list, s_.windows));
+    row->state->setCaption(windowStateText(*handle, s_.list, s_.windows));
     row->state->setCursor(ui::Cursor::Hand);
     row->state->onClick = [this, r] { chooseRow(r); };
 
@@ -240,7 +240,7 @@ void TFselectWindow::xadd(int slotIndex) {
     row->locate->focusRect = ui::colors::kWhite;
     row->locate->over = same(5923583, 5923583);
     row->locate->down = same(8423167, 8423167);
-    row->locate->onClick = [this, r] { FokusOknoClick(r); };
+    row->locate->onClick = [this, r] { locateRow(r); };
 
     rows_.push_back(std::move(row));
     processMessages();
@@ -250,10 +250,10 @@ void TFselectWindow::CheckRow(int slotIndex) {
     Row* r = row(slotIndex);
     if (!r) return;
     const WindowSlot& slot = table_->slots[slotIndex];
-    const WindowHandle handle = ParseHandleText(slot.handleText).value_or(0);
+    const WindowHandle handle = parseHandleText(slot.handleText).value_or(0);
     Size probe;
     if (slot.title != "Program Manager" && handle != 0) {
-        probe = ProbeWindow(handle, s_.list, s_.windows);
+        probe = probeWindow(handle, s_.list, s_.windows);
     }
     processMessages();
     const bool own = s_.list.windowProcessId(handle) == s_.list.ownProcessId();
@@ -274,10 +274,10 @@ void TFselectWindow::chooseRow(int index) {
     close();
 }
 
-void TFselectWindow::FokusOknoClick(int index) {
+void TFselectWindow::locateRow(int index) {
     if (!overlay_ || !table_ || index < 0 || index >= kWindowSlots) return;
-    overlay_->imagegrab.setPicture(GrabScreenForPicker(s_.capture, s_.screens));
-    const auto handle = ParseHandleText(table_->slots[index].handleText);
+    overlay_->imagegrab.setPicture(grabScreenForPicker(s_.capture, s_.screens));
+    const auto handle = parseHandleText(table_->slots[index].handleText);
     if (!handle || !s_.windows.isWindowVisible(*handle)) return;
     if (!overlay_->OverlayIdle || overlay_->visible()) return;
     overlay_->OverlayIdle = false;
@@ -311,9 +311,9 @@ void TFselectWindow::endLocate() {
 
 void TFselectWindow::showExecutableInFolder(int index) {
     if (!table_ || index < 0 || index >= kWindowSlots) return;
-    const auto handle = ParseHandleText(table_->slots[index].handleText);
+    const auto handle = parseHandleText(table_->slots[index].handleText);
     if (!handle) return;
-    s_.folders.showInFolder(WindowProcessPath(*handle, s_.list, s_.windows));
+    s_.folders.showInFolder(windowProcessPath(*handle, s_.list, s_.windows));
 }
 
 void TFselectWindow::FormKeyPress(char32_t key) {

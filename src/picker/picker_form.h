@@ -66,7 +66,7 @@ public:
     // The row's window becomes the choice and the picker closes.
     void chooseRow(int row);
     // The locate display for the row's window.
-    void FokusOknoClick(int row);
+    void locateRow(int row);
     void MinimizeOknoClick(int row) { showExecutableInFolder(row); }
     // Shows the row's executable selected in its folder.
     void showExecutableInFolder(int row);

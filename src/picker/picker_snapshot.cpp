@@ -4,9 +4,9 @@
 
 namespace veltrum {
 
-ui::Bitmap GrabScreenForPicker(ScreenCapture& capture, Screens& screens) {
+ui::Bitmap grabScreenForPicker(ScreenCapture& capture, Screens& screens) {
     const Rect v = screens.virtualScreen();
-    return GrabScreen(capture, {v.width(), v.height()});
+    return grabScreen(capture, {v.width(), v.height()});
 }
 
 }  // namespace veltrum

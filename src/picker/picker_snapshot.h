@@ -7,6 +7,6 @@
 namespace veltrum {
 
 // The whole virtual screen's width by its height, copied from the primary monitor's corner.
-ui::Bitmap GrabScreenForPicker(ScreenCapture& capture, Screens& screens);
+ui::Bitmap grabScreenForPicker(ScreenCapture& capture, Screens& screens);
 
 }  // namespace veltrum

@@ -5,7 +5,7 @@
 
 namespace veltrum {
 
-Size DesktopSpan(Screens& screens) {
+Size desktopSpan(Screens& screens) {
     int64_t width = 0;
     int32_t height = 0;
     const int count = screens.monitorCount();
@@ -19,7 +19,7 @@ Size DesktopSpan(Screens& screens) {
     return {static_cast<int32_t>(std::min(width, widest)), height};
 }
 
-ui::Bitmap GrabScreen(ScreenCapture& capture, Size size) {
+ui::Bitmap grabScreen(ScreenCapture& capture, Size size) {
     ui::Bitmap picture(size.width, size.height, ui::colors::kBlack);
     if (picture.empty()) return picture;
     if (!capture.captureScreen(picture.width(), picture.height(), picture.pixels().data())) {
@@ -30,7 +30,7 @@ ui::Bitmap GrabScreen(ScreenCapture& capture, Size size) {
     return picture;
 }
 
-ui::Bitmap GrabScreenArea(ScreenCapture& capture, const Rect& area) {
+ui::Bitmap grabScreenArea(ScreenCapture& capture, const Rect& area) {
     ui::Bitmap picture(area.width(), area.height(), ui::colors::kBlack);
     if (picture.empty()) return picture;
     if (!capture.captureScreenFrom({area.left, area.top}, picture.width(), picture.height(),
@@ -41,8 +41,8 @@ ui::Bitmap GrabScreenArea(ScreenCapture& capture, const Rect& area) {
     return picture;
 }
 
-ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span) {
-    return GrabScreen(capture, {span.width, screens.primaryScreenSize().height});
+ui::Bitmap grabScreen(ScreenCapture& capture, Screens& screens, Size span) {
+    return grabScreen(capture, {span.width, screens.primaryScreenSize().height});
 }
 
 }  // namespace veltrum

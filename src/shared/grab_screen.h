@@ -9,14 +9,14 @@ namespace veltrum {
 
 // The monitors side by side: the sum of their widths and the largest height, over the monitors in
 // the system's order.
-Size DesktopSpan(Screens& screens);
+Size desktopSpan(Screens& screens);
 
 // The area selection's snapshot: the span's width by the primary screen's height.
-ui::Bitmap GrabScreen(ScreenCapture& capture, Screens& screens, Size span);
+ui::Bitmap grabScreen(ScreenCapture& capture, Screens& screens, Size span);
 
 // The copy itself: width x height screen pixels into a new picture; black where the copy failed.
-ui::Bitmap GrabScreen(ScreenCapture& capture, Size size);
+ui::Bitmap grabScreen(ScreenCapture& capture, Size size);
 // The same for an area of the desktop, which may begin left of or above the primary monitor.
-ui::Bitmap GrabScreenArea(ScreenCapture& capture, const Rect& area);
+ui::Bitmap grabScreenArea(ScreenCapture& capture, const Rect& area);
 
 }  // namespace veltrum

@@ -6,7 +6,7 @@
 
 namespace veltrum {
 
-bool ResizeBitmap(ui::Bitmap& picture, int width, int height) {
+bool resizeBitmap(ui::Bitmap& picture, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     ui::Bitmap stretched(width, height, ui::colors::kWhite);
     if (!picture.empty()) {
@@ -32,14 +32,14 @@ ui::Bitmap iconPicture(const std::optional<IconPicture>& icon, Size standard) {
         drawn.pixels() = icon->pixels;
         canvas.draw(drawn, {0, 0});
     }
-    ResizeBitmap(canvas, kRowIconSize, kRowIconSize);
+    resizeBitmap(canvas, kRowIconSize, kRowIconSize);
     return canvas;
 }
 
-RowPicture RowIcon(WindowHandle w, IconSource& icons, WindowList& list, TopWindows& windows) {
+RowPicture rowIcon(WindowHandle w, IconSource& icons, WindowList& list, TopWindows& windows) {
     const Size standard = icons.standardIconSize();
     if (auto icon = icons.windowIcon(w)) return {iconPicture(icon, standard), true};
-    const auto fromFile = icons.fileIcon(WindowProcessPath(w, list, windows));
+    const auto fromFile = icons.fileIcon(windowProcessPath(w, list, windows));
     return {iconPicture(fromFile, standard), fromFile.has_value()};
 }
 

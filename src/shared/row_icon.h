@@ -15,7 +15,7 @@ inline constexpr int kRowIconSize = 32;
 
 // Stretches the picture in place to exactly width x height (the aspect ratio is not kept).
 // False when the size is not a picture's size; the picture is then unchanged.
-bool ResizeBitmap(ui::Bitmap& picture, int width, int height);
+bool resizeBitmap(ui::Bitmap& picture, int width, int height);
 
 // An icon as a row shows it: drawn at (0, 0) of a white picture of the standard icon size (a
 // larger icon is cut off there), then stretched to 32 x 32.
@@ -27,7 +27,7 @@ struct RowPicture {
 };
 
 // The window's large icon, or else the first icon of its executable.
-RowPicture RowIcon(WindowHandle w, IconSource& icons, WindowList& list, TopWindows& windows);
+RowPicture rowIcon(WindowHandle w, IconSource& icons, WindowList& list, TopWindows& windows);
 
 // The first icon of an executable, 32 x 32; nothing when the file has none.
 std::optional<ui::Bitmap> executableIcon(const std::string& path, IconSource& icons);

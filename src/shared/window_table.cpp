@@ -45,7 +45,7 @@ std::string titleKey(std::string_view title) {
     return key;
 }
 
-bool CollectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e) {
+bool collectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e) {
     const std::string title = orEmpty(list.windowTitle(w));
     if (!windows.isWindowVisible(w) || list.isCloaked(w)) return true;
     e.EnumText += titleKey(title) + "=" + std::to_string(w) + ", ";
@@ -53,7 +53,7 @@ bool CollectWindow(WindowHandle w, WindowList& list, TopWindows& windows, Window
     return true;
 }
 
-std::string FilterKeyText(std::string_view text) {
+std::string filterKeyText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -76,10 +76,10 @@ int compareSortKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-WindowTable NaloziSort(const WindowEnumeration& e, WindowList& list, TopWindows& windows) {
+WindowTable sortWindowTable(const WindowEnumeration& e, WindowList& list, TopWindows& windows) {
     WindowTable table;
     table.EnumCount = e.EnumCount;
-    std::string text = FilterKeyText(e.EnumText);
+    std::string text = filterKeyText(e.EnumText);
     if (!text.empty()) text.pop_back();  // the "," that ended the last entry
 
     std::vector<std::string_view> entries;
@@ -100,7 +100,7 @@ WindowTable NaloziSort(const WindowEnumeration& e, WindowList& list, TopWindows&
         const std::string_view entry = entries[i];
         const size_t eq = entry.find('=');
         if (eq == std::string_view::npos) continue;
-        const auto handle = ParseHandleText(entry.substr(eq + 1));
+        const auto handle = parseHandleText(entry.substr(eq + 1));
         // The handle was written unsigned and is read back as a signed 32-bit value: the same
         // bits.
         if (!handle || *handle == 0 || !windows.isWindowVisible(*handle)) continue;
@@ -116,9 +116,9 @@ WindowTable NaloziSort(const WindowEnumeration& e, WindowList& list, TopWindows&
 WindowTable collectWindows(WindowList& list, TopWindows& windows) {
     WindowEnumeration e;
     for (const WindowHandle w : list.topLevelWindows()) {
-        if (!CollectWindow(w, list, windows, e)) break;
+        if (!collectWindow(w, list, windows, e)) break;
     }
-    return NaloziSort(e, list, windows);
+    return sortWindowTable(e, list, windows);
 }
 
 bool AcceptWindow(std::string_view title, std::string_view className, Size probe,
@@ -134,7 +134,7 @@ bool AcceptWindow(std::string_view title, std::string_view className, Size probe
     return true;
 }
 
-std::optional<WindowHandle> ParseHandleText(std::string_view text) {
+std::optional<WindowHandle> parseHandleText(std::string_view text) {
     if (text.empty() || !isDigit(text.back())) return std::nullopt;
     if (!std::all_of(text.begin(), text.end(), isDigit)) return 0;  // e.g. a minus sign
     // Decimal digits in 32-bit arithmetic that wraps: the value modulo 2 to the power 32.
@@ -143,12 +143,12 @@ std::optional<WindowHandle> ParseHandleText(std::string_view text) {
     return value;
 }
 
-std::string WindowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows) {
+std::string windowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows) {
     if (!windows.isWindow(w)) return {};
     return list.processImagePath(windowProgramProcessId(w, list));
 }
 
-std::string WindowStateText(WindowHandle w, WindowList& list, TopWindows& windows) {
+std::string windowStateText(WindowHandle w, WindowList& list, TopWindows& windows) {
     const ShowState state = list.showState(w);
     if (state == ShowState::Minimized) return "Minimized";
     const Rect r = windows.windowRect(w).value_or(Rect{});
@@ -157,7 +157,7 @@ std::string WindowStateText(WindowHandle w, WindowList& list, TopWindows& window
            ", " + std::to_string(r.bottom) + " )";
 }
 
-Size ProbeWindow(WindowHandle w, WindowList& list, TopWindows& windows) {
+Size probeWindow(WindowHandle w, WindowList& list, TopWindows& windows) {
     if (!list.canProbe()) return {};
     const auto r = windows.windowRect(w);
     if (!r) return {};

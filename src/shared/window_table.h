@@ -46,11 +46,11 @@ struct WindowTable {
 std::string titleKey(std::string_view title);
 // One top-level window: a visible one adds its entry, unless the system keeps it from sight
 // (cloaked). Always continues.
-bool CollectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e);
+bool collectWindow(WindowHandle w, WindowList& list, TopWindows& windows, WindowEnumeration& e);
 // Keeps exactly the characters 0x29 to 0x7D.
-std::string FilterKeyText(std::string_view text);
+std::string filterKeyText(std::string_view text);
 // The entries in order, each slot filled from the window as it is now.
-WindowTable NaloziSort(const WindowEnumeration& e, WindowList& list, TopWindows& windows);
+WindowTable sortWindowTable(const WindowEnumeration& e, WindowList& list, TopWindows& windows);
 // The whole build: enumerate, then order.
 WindowTable collectWindows(WindowList& list, TopWindows& windows);
 
@@ -64,16 +64,16 @@ bool AcceptWindow(std::string_view title, std::string_view className, Size probe
 
 // A slot's handle text back to a handle: 0 for a text with a non-digit before its last
 // character, nothing for an empty text or one that does not end in a digit.
-std::optional<WindowHandle> ParseHandleText(std::string_view text);
+std::optional<WindowHandle> parseHandleText(std::string_view text);
 
 // The executable behind a window (a Store app's own, not its frame host's); empty when the window
 // is gone or its process cannot be read.
-std::string WindowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows);
+std::string windowProcessPath(WindowHandle w, WindowList& list, TopWindows& windows);
 
 // "Maximized ( l, t, r, b )", "Normal ( l, t, r, b )" or "Minimized".
-std::string WindowStateText(WindowHandle w, WindowList& list, TopWindows& windows);
+std::string windowStateText(WindowHandle w, WindowList& list, TopWindows& windows);
 
 // The window's size when the system offers the probe; 0 x 0 otherwise.
-Size ProbeWindow(WindowHandle w, WindowList& list, TopWindows& windows);
+Size probeWindow(WindowHandle w, WindowList& list, TopWindows& windows);
 
 }  // namespace veltrum

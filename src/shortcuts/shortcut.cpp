@@ -72,7 +72,7 @@ constexpr unsigned kLastCode = 0x255;
 
 }  // namespace
 
-std::string FormatShortcut(TShortCut value, KeyNames& names) {
+std::string formatShortcut(TShortCut value, KeyNames& names) {
     const std::string name = keyName(value & 0xFFu, names);
     if (name.empty()) return {};
     std::string text;
@@ -83,7 +83,7 @@ std::string FormatShortcut(TShortCut value, KeyNames& names) {
     return text;
 }
 
-TShortCut ParseShortcut(std::string_view text, KeyNames& names) {
+TShortCut parseShortcut(std::string_view text, KeyNames& names) {
     unsigned modifiers = 0;
     for (;;) {
         if (stripPrefix(text, "Shift+")) {
@@ -98,7 +98,7 @@ TShortCut ParseShortcut(std::string_view text, KeyNames& names) {
     }
     if (text.empty()) return 0;
     for (unsigned code = kFirstCode; code <= kLastCode; ++code) {
-        if (sameText(FormatShortcut(static_cast<TShortCut>(code), names), text)) {
+        if (sameText(formatShortcut(static_cast<TShortCut>(code), names), text)) {
             return static_cast<TShortCut>(code | modifiers);
         }
     }
@@ -108,8 +108,8 @@ TShortCut ParseShortcut(std::string_view text, KeyNames& names) {
     return 0;
 }
 
-unsigned HoldKeyOf(std::string_view text, KeyNames& names) {
-    return ParseShortcut(text, names) & 0xFFu;
+unsigned holdKeyOf(std::string_view text, KeyNames& names) {
+    return parseShortcut(text, names) & 0xFFu;
 }
 
 }  // namespace veltrum

@@ -31,7 +31,7 @@ std::vector<std::string> shortcutListLines(std::string_view date, std::string_vi
     };
 }
 
-bool PrintLines(Printer& printer, const std::vector<std::string>& lines, int fontPoints) {
+bool printLines(Printer& printer, const std::vector<std::string>& lines, int fontPoints) {
     const std::unique_ptr<TextPrintJob> job = printer.openTextJob(fontPoints);
     if (!job) return false;
     bool ok = true;

@@ -21,6 +21,6 @@ std::vector<std::string> shortcutListLines(std::string_view date, std::string_vi
 // Prints the lines in order through the printer's text channel, in a font of the given size.
 // False on an input/output error: the job then ends with what was written so far. The channel is
 // closed whether or not a write failed.
-bool PrintLines(Printer& printer, const std::vector<std::string>& lines, int fontPoints);
+bool printLines(Printer& printer, const std::vector<std::string>& lines, int fontPoints);
 
 }  // namespace veltrum

@@ -13,14 +13,14 @@ constexpr ui::Color kNoteColor = 0x5050FF;  // red (0x00BBGGRR)
 
 }  // namespace
 
-TFHOT::TFHOT(LockEngine& engine, ShortcutsContext context)
+TFHOT::TFHOT(LockEngine& engine, ShortcutsServices services)
     : ui::Form("FHOT"),
-      fisHotKey1(context.hotKeys, "fisHotKey1"),
-      fisHotKey2(context.hotKeys, "fisHotKey2"),
-      fisHotKey3(context.hotKeys, "fisHotKey3"),
-      fisHotKey4(context.hotKeys, "fisHotKey4"),
+      fisHotKey1(services.hotKeys, "fisHotKey1"),
+      fisHotKey2(services.hotKeys, "fisHotKey2"),
+      fisHotKey3(services.hotKeys, "fisHotKey3"),
+      fisHotKey4(services.hotKeys, "fisHotKey4"),
       engine_(engine),
-      context_(std::move(context)) {
+      services_(std::move(services)) {
     setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::ScreenCenter;
@@ -127,10 +127,10 @@ void TFHOT::FormActivate() {
 }
 
 void TFHOT::loadSettings() {
-    const SetFile set(context_.files, context_.programDir);
+    const SetFile set(services_.files, services_.programDir);
     const auto all = rows();
     for (size_t i = 0; i < all.size(); ++i) {
-        const TShortCut key = ParseShortcut(set.hotKey(static_cast<int>(i)), context_.keyNames);
+        const TShortCut key = parseShortcut(set.hotKey(static_cast<int>(i)), services_.keyNames);
         all[i].component.setKey(key);
         all[i].editor.setHotKey(key);
     }
@@ -142,10 +142,10 @@ void TFHOT::XiButton7Click() {
     const auto all = rows();
     for (const Row& r : all) r.component.setKey(r.editor.hotKey());
     for (size_t i = 0; i < all.size(); ++i) {
-        texts[i] = FormatShortcut(all[i].component.Key(), context_.keyNames);
+        texts[i] = formatShortcut(all[i].component.Key(), services_.keyNames);
     }
     showRefusals();
-    SetFile(context_.files, context_.programDir).writeHotKeys(texts);
+    SetFile(services_.files, services_.programDir).writeHotKeys(texts);
 }
 
 void TFHOT::confirmRow(int index) {
@@ -168,24 +168,24 @@ void TFHOT::fisHotKey2HotKey(TfisHotKey&) {
 std::string TFHOT::menuShortcutText(int number) {
     const TfisHotKey& k = number == 1 ? fisHotKey1 : fisHotKey2;
     if (!k.registered()) return {};
-    return FormatShortcut(k.Key(), context_.keyNames);
+    return formatShortcut(k.Key(), services_.keyNames);
 }
 
 void TFHOT::printShortcutList() {
-    if (!context_.printer.setup(windowHandle())) return;  // cancelled: Memo1 keeps its lines
+    if (!services_.printer.setup(windowHandle())) return;  // cancelled: Memo1 keeps its lines
     // The clock is read for the date and again for the time.
-    const std::string date = context_.clock.shortDate();
-    const std::string time = context_.clock.longTime();
+    const std::string date = services_.clock.shortDate();
+    const std::string time = services_.clock.longTime();
     const std::vector<std::string> lines =
-        shortcutListLines(date, time, FormatShortcut(fisHotKey1.Key(), context_.keyNames),
-                          FormatShortcut(fisHotKey2.Key(), context_.keyNames));
+        shortcutListLines(date, time, formatShortcut(fisHotKey1.Key(), services_.keyNames),
+                          formatShortcut(fisHotKey2.Key(), services_.keyNames));
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += "\r\n";
         text += lines[i];
     }
     Memo1.setCaption(text);
-    if (!PrintLines(context_.printer, lines, kShortcutListPoints)) {
+    if (!printLines(services_.printer, lines, kShortcutListPoints)) {
         ui::app().messageBox(this, "Error Printing text.", "Error",
                              ui::mb::kOk | ui::mb::kIconError);
     }

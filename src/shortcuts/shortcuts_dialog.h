@@ -17,7 +17,7 @@
 namespace veltrum {
 
 // The services and the place the dialog uses.
-struct ShortcutsContext {
+struct ShortcutsServices {
     HotKeys& hotKeys;
     KeyNames& keyNames;
     Printer& printer;
@@ -33,7 +33,7 @@ class TFHOT : public ui::Form {
 public:
     // The toggle, lock and unlock shortcuts act on the engine; select area and lock is what the
     // program wires to selectAreaAndLock.
-    TFHOT(LockEngine& engine, ShortcutsContext context);
+    TFHOT(LockEngine& engine, ShortcutsServices services);
 
     ui::Panel Panel4{this, "Panel4"};
     // The rows on screen, top to bottom: toggle, lock, unlock, select area and lock.
@@ -113,7 +113,7 @@ private:
     void showRefusals();
 
     LockEngine& engine_;
-    ShortcutsContext context_;
+    ShortcutsServices services_;
 };
 
 }  // namespace veltrum

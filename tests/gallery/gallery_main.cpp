@@ -231,7 +231,7 @@ int wmain(int argc, wchar_t** argv) {
             "HoldKey=Scroll Lock\r\n"
             "Monitors=1\r\n");
         advanced = std::make_unique<AdvancedOptionsWindow>(
-            AdvancedContext{services.files, folder, services.windowList, services.windows,
+            AdvancedServices{services.files, folder, services.windowList, services.windows,
                             services.icons, services.displays});
         advanced->create();
     }

@@ -42,11 +42,11 @@ TEST(DrawFrame, DrawingItTwiceRestoresEveryPixel) {
     for (const auto& f : frames) {
         SCOPED_TRACE(::testing::Message() << f.a << " - " << f.b);
         ui::Bitmap picture = original;
-        DrawFrame(picture, f.a, f.b);
+        drawFrame(picture, f.a, f.b);
         const bool onPicture = std::max(f.a.x, f.b.x) >= -1 && std::min(f.a.x, f.b.x) <= 40 &&
                                std::max(f.a.y, f.b.y) >= -1 && std::min(f.a.y, f.b.y) <= 30;
         EXPECT_EQ(picture != original, onPicture) << "the outline shows where it is on the picture";
-        DrawFrame(picture, f.a, f.b);
+        drawFrame(picture, f.a, f.b);
         EXPECT_TRUE(picture == original);
     }
 }
@@ -54,7 +54,7 @@ TEST(DrawFrame, DrawingItTwiceRestoresEveryPixel) {
 TEST(DrawFrame, OutlineIsThreePixelsWideAroundTheEdges) {
     const ui::Bitmap original(40, 30, ui::colors::kRed);
     ui::Bitmap picture = original;
-    DrawFrame(picture, {20, 15}, {5, 5});
+    drawFrame(picture, {20, 15}, {5, 5});
     const struct {
         Point p;
         bool under;
@@ -84,7 +84,7 @@ TEST(DrawFrame, StripsHoldEveryPixelOfTheOutline) {
                                {{20, 20}, {22, 21}},
                                {{0, 0}, {59, 49}}}) {
         ui::Bitmap picture = original;
-        DrawFrame(picture, a, b);
+        drawFrame(picture, a, b);
         const auto strips = frameStrips(a, b);
         for (int y = 0; y < 50; ++y) {
             for (int x = 0; x < 60; ++x) {
@@ -144,7 +144,7 @@ struct AreaSelection : ::testing::Test {
     // Selects an area while the user does what the script says. The snapshot it shows is what
     // the desktop shows now.
     std::optional<Rect> show(std::function<void()> script) {
-        snapshot = GrabScreenArea(desk, desk.virtualScreen());
+        snapshot = grabScreenArea(desk, desk.virtualScreen());
         backend.onModal(grab_, [script](ui::Form&) { script(); });
         return grab_.selectArea();
     }
@@ -212,7 +212,7 @@ TEST_F(AreaSelection, DragInEachDirectionGivesTheSameArea) {
                       std::to_string(d.from.x) + " , " + std::to_string(d.from.y) + "  :  " +
                           std::to_string(d.to.x) + " , " + std::to_string(d.to.y));
             ui::Bitmap expected = snapshot;
-            DrawFrame(expected, d.from, d.to);
+            drawFrame(expected, d.from, d.to);
             EXPECT_TRUE(image().picture() == expected) << "one outline, nothing left of others";
             image().userMouseUp(MouseButton::Left, d.to);
         });

@@ -154,6 +154,25 @@ TEST(AutoLock, TheProgramBackAfterAChangeOnlyTheTickSawLocksAgain) {
     }
 }
 
+// The hint is a round trip to the shell, during which the system may deliver a foreground
+// change: the change is handled in full and published after, never leaving a clip without a lock.
+TEST(AutoLock, AForegroundChangeWhileTheHintShowsLeavesNoClipWithoutALock) {
+    AutoLockRig rig;
+    rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::InFront));
+    rig.tray.onHint = [&] {
+        rig.tray.onHint = nullptr;
+        rig.desk.events.bringToFront(rig.editor);
+    };
+    rig.desk.events.bringToFront(rig.game);
+    EXPECT_TRUE(rig.free());
+    EXPECT_FALSE(rig.engine.state().on());
+    EXPECT_FALSE(rig.tray.timerRunning);
+    EXPECT_EQ(rig.tray.hint, "Monitor 1 [Unlocked]");
+    // Told in order: the lock, then its end.
+    EXPECT_EQ(rig.tray.hints.back(), "Monitor 1 [Unlocked]");
+    EXPECT_EQ(rig.tray.hints[rig.tray.hints.size() - 2], "Game.exe [Auto-locked]");
+}
+
 TEST(AutoLock, AnotherProgramInFrontReleasesAndTheReturnLocksAgain) {
     AutoLockRig rig;
     rig.startWith(rule(AutoLockArea::Window, AutoLockWhen::InFront));

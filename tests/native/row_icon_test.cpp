@@ -22,7 +22,7 @@ int count(const ui::Bitmap& b, uint32_t argb) {
 TEST(ResizeBitmap, StretchesToExactlyTheSizeWithoutKeepingTheAspect) {
     ui::Bitmap b(40, 10, ui::colors::kWhite);
     b.fill({0, 0, 20, 10}, ui::colors::kBlack);  // the left half black
-    ASSERT_TRUE(ResizeBitmap(b, 32, 32));
+    ASSERT_TRUE(resizeBitmap(b, 32, 32));
     EXPECT_EQ(b.width(), 32);
     EXPECT_EQ(b.height(), 32);
     // Still the left half, now 16 of 32 columns, all rows.
@@ -31,7 +31,7 @@ TEST(ResizeBitmap, StretchesToExactlyTheSizeWithoutKeepingTheAspect) {
         EXPECT_EQ(b.colorAt(16, y), ui::colors::kWhite);
     }
     ui::Bitmap same = b;
-    EXPECT_FALSE(ResizeBitmap(b, 0, 32));
+    EXPECT_FALSE(resizeBitmap(b, 0, 32));
     EXPECT_EQ(b, same) << "a refused size leaves the picture as it was";
 }
 
@@ -53,7 +53,7 @@ TEST(RowIcon, TheIconOnAStandardSizedPictureStretchedTo32) {
         desk.programs.standardSize = c.standard;
         const WindowHandle w = desk.programs.addWindow(
             {0, 0, 100, 100}, {.title = "W", .icon = solidIcon(c.icon, kBlue)});
-        const RowPicture r = RowIcon(w, desk.programs, desk.programs, desk);
+        const RowPicture r = rowIcon(w, desk.programs, desk.programs, desk);
         EXPECT_TRUE(r.hasIcon);
         ASSERT_EQ(r.picture.width(), 32);
         ASSERT_EQ(r.picture.height(), 32);
@@ -86,7 +86,7 @@ TEST(RowIcon, WithoutAWindowIconTheExecutablesFirstIcon) {
         FakePrograms::Info info{.title = "W", .pid = 9, .hung = c.hung};
         if (c.windowIcon) info.icon = solidIcon({32, 32}, kBlue);
         const WindowHandle w = p.addWindow({0, 0, 100, 100}, info);
-        const RowPicture r = RowIcon(w, p, p, desk);
+        const RowPicture r = rowIcon(w, p, p, desk);
         EXPECT_EQ(r.hasIcon, c.hasIcon);
         EXPECT_EQ(count(r.picture, c.colour), 32 * 32);
     }

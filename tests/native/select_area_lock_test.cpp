@@ -31,17 +31,17 @@ TEST(DesktopSpan, MonitorsSideBySideAtTheTallestHeight) {
     for (const auto& c : cases) {
         FakeDesktop desk;
         desk.setMonitors(c.monitors);
-        EXPECT_EQ(DesktopSpan(desk), c.span) << c.monitors.size() << " monitors";
+        EXPECT_EQ(desktopSpan(desk), c.span) << c.monitors.size() << " monitors";
     }
 }
 
 TEST(GrabScreen, BothVariantsCopyFromThePrimaryMonitorsCorner) {
     FakeDesktop desk;
     desk.setMonitors({{0, 0, 1920, 1080}, {-1280, 0, 0, 1200}});
-    const ui::Bitmap area = GrabScreen(desk, desk, DesktopSpan(desk));
+    const ui::Bitmap area = grabScreen(desk, desk, desktopSpan(desk));
     EXPECT_EQ(area.width(), 3200);
     EXPECT_EQ(area.height(), 1080) << "the primary screen's height";
-    const ui::Bitmap picker = GrabScreenForPicker(desk, desk);
+    const ui::Bitmap picker = grabScreenForPicker(desk, desk);
     EXPECT_EQ(picker.width(), 3200);
     EXPECT_EQ(picker.height(), 1200) << "the virtual screen's height";
     EXPECT_EQ(desk.captures, (std::vector<Size>{{3200, 1080}, {3200, 1200}}));
@@ -55,7 +55,7 @@ TEST(GrabScreen, BothVariantsCopyFromThePrimaryMonitorsCorner) {
 TEST(GrabScreen, FailedCopyGivesABlackPicture) {
     FakeDesktop desk;
     desk.captureFails = true;
-    const ui::Bitmap b = GrabScreen(desk, desk, {1920, 1080});
+    const ui::Bitmap b = grabScreen(desk, desk, {1920, 1080});
     EXPECT_EQ(b.width(), 1920);
     EXPECT_EQ(b.colorAt(960, 540), ui::colors::kBlack);
 }

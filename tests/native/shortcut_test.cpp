@@ -46,7 +46,7 @@ TEST(FormatShortcut, ModifiersInTheirOrderThenTheKeysName) {
     };
     FakeKeyNames names;
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatShortcut(c.value, names), c.text) << std::hex << c.value;
+        EXPECT_EQ(formatShortcut(c.value, names), c.text) << std::hex << c.value;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(ParseShortcut, PrefixesInAnyOrderAndCaseThenAKeysName) {
     };
     FakeKeyNames names;
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseShortcut(c.text, names), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(parseShortcut(c.text, names), c.value) << '"' << c.text << '"';
     }
 }
 
@@ -97,17 +97,17 @@ TEST(ParseShortcut, TheHoldKeysNamesReadWhateverTheLayoutCallsThem) {
         {"None", 0},          {"XButton3", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HoldKeyOf(c.text, names), c.holdKey) << '"' << c.text << '"';
+        EXPECT_EQ(holdKeyOf(c.text, names), c.holdKey) << '"' << c.text << '"';
     }
-    EXPECT_EQ(ParseShortcut("Shift+XButton1", names), 0x2005);
-    EXPECT_EQ(FormatShortcut(0x91, names), "Rollen") << "written as the layout names it";
+    EXPECT_EQ(parseShortcut("Shift+XButton1", names), 0x2005);
+    EXPECT_EQ(formatShortcut(0x91, names), "Rollen") << "written as the layout names it";
 }
 
 TEST(ParseShortcut, KeypadFiveComesBackAsTheTopRowsFive) {
     FakeKeyNames names;
-    const std::string text = FormatShortcut(0x4065, names);
+    const std::string text = formatShortcut(0x4065, names);
     EXPECT_EQ(text, "Ctrl+5");
-    EXPECT_EQ(ParseShortcut(text, names), 0x4035);
+    EXPECT_EQ(parseShortcut(text, names), 0x4035);
 }
 
 // ---- the component

@@ -91,7 +91,7 @@ TEST(WindowTable, FilterKeepsOnlyTheCharactersFromCloseParenthesisToCloseBrace) 
         {"Café Über", "Cafber"},
         {"微信=123, ", "=123,"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FilterKeyText(c.text), c.kept) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(filterKeyText(c.text), c.kept) << c.text;
 }
 
 // Two windows with the same key: the one whose handle text sorts first comes first.
@@ -132,8 +132,8 @@ TEST(WindowTable, HandleHundredBeforeNinetyNineWithTheSameKey) {
         return v;
     }();
     EXPECT_EQ(sorted, (std::vector<std::string>{"Same=100", "Same=99"}));
-    CollectWindow(a, desk.programs, desk, e);
-    CollectWindow(b, desk.programs, desk, e);
+    collectWindow(a, desk.programs, desk, e);
+    collectWindow(b, desk.programs, desk, e);
     EXPECT_EQ(e.EnumText, "Same=" + std::to_string(a) + ", Same=" + std::to_string(b) + ", ");
 }
 
@@ -144,9 +144,9 @@ TEST(WindowTable, AWindowThatHidesBeforeTheOrderLeavesItsSlotEmpty) {
     const WindowHandle b = p.addWindow({0, 0, 100, 100}, {.title = "Beta"});
     p.addWindow({0, 0, 100, 100}, {.title = "Gamma"});
     WindowEnumeration e;
-    for (const WindowHandle w : p.topLevelWindows()) CollectWindow(w, p, desk, e);
+    for (const WindowHandle w : p.topLevelWindows()) collectWindow(w, p, desk, e);
     desk.showWindow(b, false);
-    const WindowTable t = NaloziSort(e, p, desk);
+    const WindowTable t = sortWindowTable(e, p, desk);
     EXPECT_EQ(t.EnumCount, 3);
     EXPECT_EQ(t.slots[0].title, "Alpha");
     EXPECT_FALSE(t.slots[1].filled());
@@ -230,7 +230,7 @@ TEST(ParseHandleText, DigitsToAHandle) {
         {"123a", std::nullopt},
         {"12 ", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseHandleText(c.text), c.handle) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(parseHandleText(c.text), c.handle) << '"' << c.text << '"';
 }
 
 TEST(WindowProcessPath, ThePathOfTheOwningProcessOrNothing) {
@@ -242,10 +242,10 @@ TEST(WindowProcessPath, ThePathOfTheOwningProcessOrNothing) {
     const WindowHandle gone = p.addWindow({0, 0, 100, 100}, {.title = "C", .pid = 77});
     desk.closeWindow(gone);
 
-    EXPECT_EQ(WindowProcessPath(known, p, desk), "C:\\Tools\\editor.exe");
-    EXPECT_EQ(WindowProcessPath(locked, p, desk), "");
+    EXPECT_EQ(windowProcessPath(known, p, desk), "C:\\Tools\\editor.exe");
+    EXPECT_EQ(windowProcessPath(locked, p, desk), "");
     p.processesOpened.clear();
-    EXPECT_EQ(WindowProcessPath(gone, p, desk), "");
+    EXPECT_EQ(windowProcessPath(gone, p, desk), "");
     EXPECT_TRUE(p.processesOpened.empty()) << "no process is touched for a dead handle";
 }
 
@@ -269,19 +269,19 @@ TEST(WindowProcessPath, AStoreAppsFrameIsTheAppsProgram) {
     p.addWindow({8, 31, 392, 592}, {.className = "Windows.UI.Core.CoreWindow", .pid = 60, .parent = other});
 
     EXPECT_EQ(listedTitles(collectWindows(p, desk)), (std::vector<std::string>{"Calculator", "Editor"}));
-    EXPECT_EQ(WindowProcessPath(frame, p, desk), calculator);
-    EXPECT_EQ(WindowProcessPath(other, p, desk), host);
+    EXPECT_EQ(windowProcessPath(frame, p, desk), calculator);
+    EXPECT_EQ(windowProcessPath(other, p, desk), host);
 
     p.info(content).parent = 0;
     p.info(content).cloaked = true;
     EXPECT_EQ(listedTitles(collectWindows(p, desk)), (std::vector<std::string>{"Calculator", "Editor"}))
         << "the content moved out of its frame is kept from sight";
-    EXPECT_EQ(WindowProcessPath(frame, p, desk), host);
+    EXPECT_EQ(windowProcessPath(frame, p, desk), host);
 
     p.info(content).parent = frame;
     p.info(content).cloaked = false;
     desk.closeWindow(content);
-    EXPECT_EQ(WindowProcessPath(frame, p, desk), host) << "the app ended: the frame stays the host's";
+    EXPECT_EQ(windowProcessPath(frame, p, desk), host) << "the app ended: the frame stays the host's";
 }
 
 TEST(WindowStateText, StateAndRectangle) {
@@ -297,16 +297,16 @@ TEST(WindowStateText, StateAndRectangle) {
     for (const auto& c : cases) {
         FakeDesktop desk;
         const WindowHandle w = desk.programs.addWindow(c.rect, {.title = "W", .state = c.state});
-        EXPECT_EQ(WindowStateText(w, desk.programs, desk), c.text);
+        EXPECT_EQ(windowStateText(w, desk.programs, desk), c.text);
     }
 }
 
 TEST(ProbeWindow, TheWindowsSizeWhenTheSystemOffersTheProbe) {
     FakeDesktop desk;
     const WindowHandle w = desk.programs.addWindow({100, 50, 900, 650}, {.title = "W"});
-    EXPECT_EQ(ProbeWindow(w, desk.programs, desk), (Size{800, 600}));
+    EXPECT_EQ(probeWindow(w, desk.programs, desk), (Size{800, 600}));
     desk.programs.probeAvailable = false;
-    EXPECT_EQ(ProbeWindow(w, desk.programs, desk), (Size{0, 0}));
+    EXPECT_EQ(probeWindow(w, desk.programs, desk), (Size{0, 0}));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(AdvancedOptionsFit, AShortWorkAreaKeepsTheWindowAndCloseOnItAndTheContentSc
     services.files.writeAtomically(folder + "Veltrum.set",
                                    "[AutoLock]\r\nCount=1\r\nProgram1=C:\\A\\a.exe\r\n"
                                    "[Advanced]\r\nMonitors=1\r\n");
-    AdvancedOptionsWindow window(AdvancedContext{services.files, folder, services.windowList,
+    AdvancedOptionsWindow window(AdvancedServices{services.files, folder, services.windowList,
                                                  services.windows, services.icons,
                                                  services.displays});
     window.create();

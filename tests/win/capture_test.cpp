@@ -129,8 +129,8 @@ TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
     ColourWindow window(place, kOrange);
     captureShowing(services.capture, 800, 500, {670, 420}, argb(kOrange));
 
-    const Size span = DesktopSpan(services.screens);
-    const ui::Bitmap snapshot = GrabScreen(services.capture, services.screens, span);
+    const Size span = desktopSpan(services.screens);
+    const ui::Bitmap snapshot = grabScreen(services.capture, services.screens, span);
     EXPECT_EQ(snapshot.width(), span.width);
     EXPECT_EQ(snapshot.height(), GetSystemMetrics(SM_CYSCREEN));
     // A pixel's colour reads back as the COLORREF it was painted with.
@@ -138,7 +138,7 @@ TEST(Capture, AreaSelectionSnapshotHoldsTheScreen) {
     EXPECT_EQ(snapshot.colorAt(699, 439), kOrange);
     EXPECT_NE(snapshot.colorAt(639, 400), kOrange);
 
-    const ui::Bitmap picker = GrabScreenForPicker(services.capture, services.screens);
+    const ui::Bitmap picker = grabScreenForPicker(services.capture, services.screens);
     EXPECT_EQ(picker.width(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_EQ(picker.height(), GetSystemMetrics(SM_CYVIRTUALSCREEN));
     EXPECT_EQ(picker.colorAt(670, 420), kOrange);

@@ -140,9 +140,9 @@ TEST(KeyNamesWin, TheSystemNamesTheKeysOutsideTheProgramsTable) {
     EXPECT_FALSE(names.keyName(VK_MULTIPLY).empty());
     EXPECT_EQ(names.keyName(0xFF), "") << "a key without a scan code has no name";
     // A shortcut on such a key reads back through its text.
-    const std::string text = FormatShortcut(0x40BA, names);
+    const std::string text = formatShortcut(0x40BA, names);
     EXPECT_EQ(text, "Ctrl+" + names.keyName(VK_OEM_1));
-    EXPECT_EQ(ParseShortcut(text, names), 0x40BA);
+    EXPECT_EQ(parseShortcut(text, names), 0x40BA);
 }
 
 }  // namespace

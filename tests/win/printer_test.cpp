@@ -75,7 +75,7 @@ TEST(PrinterWin, TheShortcutListReachesThePrinterLineByLine) {
     Win32Printer printer;
     const std::vector<std::string> lines =
         shortcutListLines("15.12.2026", "10:20:30", "Ctrl+Alt+I", "");
-    ASSERT_TRUE(PrintLines(printer, lines, kShortcutListPoints));
+    ASSERT_TRUE(printLines(printer, lines, kShortcutListPoints));
     EXPECT_EQ(printedLines(test.job()), lines);
 }
 

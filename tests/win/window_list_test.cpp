@@ -63,10 +63,10 @@ TEST_F(WindowListTest, EnumerationFindsOurWindowWithItsTextsProcessPathAndState)
     EXPECT_EQ(list.windowProcessId(w), GetCurrentProcessId());
     EXPECT_FALSE(list.isCloaked(w)) << "Wine cloaks nothing";
     EXPECT_EQ(list.ownProcessId(), GetCurrentProcessId());
-    EXPECT_EQ(WindowProcessPath(w, list, windows), ownExePath());
-    EXPECT_EQ(WindowStateText(w, list, windows), "Normal ( 100, 120, 700, 520 )");
+    EXPECT_EQ(windowProcessPath(w, list, windows), ownExePath());
+    EXPECT_EQ(windowStateText(w, list, windows), "Normal ( 100, 120, 700, 520 )");
     EXPECT_TRUE(list.canProbe());
-    EXPECT_EQ(ProbeWindow(w, list, windows), (Size{600, 400}));
+    EXPECT_EQ(probeWindow(w, list, windows), (Size{600, 400}));
 
     // In the table, with the full title; offered to nobody, being a window of ours.
     const WindowTable t = collectWindows(list, windows);
@@ -81,10 +81,10 @@ TEST_F(WindowListTest, EnumerationFindsOurWindowWithItsTextsProcessPathAndState)
     EXPECT_TRUE(found);
 
     ShowWindow(hwnd, SW_MINIMIZE);
-    EXPECT_EQ(WindowStateText(w, list, windows), "Minimized");
+    EXPECT_EQ(windowStateText(w, list, windows), "Minimized");
     DestroyWindow(hwnd);
     EXPECT_EQ(list.windowTitle(w), "");
-    EXPECT_EQ(WindowProcessPath(w, list, windows), "");
+    EXPECT_EQ(windowProcessPath(w, list, windows), "");
 }
 
 TEST_F(WindowListTest, MaximisedWindowsStateNamesItsRectangle) {
@@ -92,7 +92,7 @@ TEST_F(WindowListTest, MaximisedWindowsStateNamesItsRectangle) {
     ASSERT_NE(hwnd, nullptr);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    EXPECT_EQ(WindowStateText(toHandle(hwnd), list, windows),
+    EXPECT_EQ(windowStateText(toHandle(hwnd), list, windows),
               "Maximized ( " + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
                   std::to_string(r.right) + ", " + std::to_string(r.bottom) + " )");
 }
@@ -179,7 +179,7 @@ TEST_F(WindowListTest, AStoreAppsFrameIsListedByItsTitleWithTheProcessOfItsConte
     EXPECT_EQ(list.windowProcessId(toHandle(content)), pi.dwProcessId)
         << "the content window belongs to the helper process";
     EXPECT_EQ(windowProgramProcessId(w, list), pi.dwProcessId);
-    EXPECT_EQ(WindowProcessPath(w, list, windows), list.processImagePath(pi.dwProcessId));
+    EXPECT_EQ(windowProcessPath(w, list, windows), list.processImagePath(pi.dwProcessId));
     EXPECT_EQ(list.childWindow(w, "VeltrumListTestWindow"), 0u);
 
     // Listed once, by the frame's title; the content is no top-level window.
@@ -265,7 +265,7 @@ TEST_F(WindowListTest, AWindowsLargeIconIsDrawnAtItsOwnSize) {
         const auto picture = icons.windowIcon(toHandle(hwnd));
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(picture->size, (Size{c.size, c.size}));
-        const RowPicture row = RowIcon(toHandle(hwnd), icons, list, windows);
+        const RowPicture row = rowIcon(toHandle(hwnd), icons, list, windows);
         EXPECT_TRUE(row.hasIcon);
         const auto blue = std::count(row.picture.pixels().begin(), row.picture.pixels().end(),
                                      0xFF0000FFu);
