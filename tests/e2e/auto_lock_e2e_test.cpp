@@ -72,6 +72,27 @@ bool pumpFor(const std::function<bool()>& condition, DWORD limitMs = 5000) {
         limitMs);
 }
 
+// A program of the system folder (notepad, Wine's minesweeper) started for a test, and ended.
+bool startSystemProgram(const wchar_t* name, PROCESS_INFORMATION& started) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring exe = std::wstring(system) + L"\\" + name;
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    return CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &si, &started) != FALSE;
+}
+
+void endProgram(PROCESS_INFORMATION& started) {
+    if (!started.hProcess) return;
+    TerminateProcess(started.hProcess, 0);
+    WaitForSingleObject(started.hProcess, 5000);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    started = {};
+}
+
 // Veltrum started with one rule for the driver's program (area: 0 window, 1 client area), notepad
 // in front, and the listed window behind it.
 class AutoLockE2E : public testing::Test {
@@ -100,14 +121,7 @@ protected:
                         listed_, nullptr, GetModuleHandleW(nullptr), nullptr);
         ShowWindow(listed_, SW_SHOWNOACTIVATE);
 
-        wchar_t system[MAX_PATH] = {};
-        GetSystemDirectoryW(system, MAX_PATH);
-        const std::wstring exe = std::wstring(system) + L"\\notepad.exe";
-        std::wstring command = L"\"" + exe + L"\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                   nullptr, nullptr, &si, &notepad_));
+        ASSERT_TRUE(startSystemProgram(L"notepad.exe", notepad_));
         ASSERT_TRUE(pumpFor([&] { return (other_ = topWindowOf(notepad_.dwProcessId)); }));
         SetWindowPos(other_, nullptr, 600, 450, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
         ASSERT_TRUE(bringToFront(other_));
@@ -120,12 +134,7 @@ protected:
     }
     void TearDown() override {
         program_.reset();
-        if (notepad_.hProcess) {
-            TerminateProcess(notepad_.hProcess, 0);
-            WaitForSingleObject(notepad_.hProcess, 5000);
-            CloseHandle(notepad_.hProcess);
-            CloseHandle(notepad_.hThread);
-        }
+        endProgram(notepad_);
         if (listed_) DestroyWindow(listed_);
     }
     bool bringToFront(HWND w) {
@@ -174,15 +183,8 @@ TEST_F(AutoLockE2E, TheListedWindowInFrontHoldsTheCursorToItsFrameAndFollowsItsM
 // the last window an event told: the lock comes again, every time.
 TEST_F(AutoLockE2E, TheListedProgramBackAfterAProgramSeenOnlyByTheTickLocksAgain) {
     startWith(0);
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    const std::wstring exe = std::wstring(system) + L"\\winemine.exe";
-    std::wstring command = L"\"" + exe + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION mine{};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &mine));
+    ASSERT_TRUE(startSystemProgram(L"winemine.exe", mine));
     HWND other = nullptr;
     EXPECT_TRUE(pumpFor([&] { return (other = topWindowOf(mine.dwProcessId)) != nullptr; }));
     if (other) {
@@ -195,10 +197,7 @@ TEST_F(AutoLockE2E, TheListedProgramBackAfterAProgramSeenOnlyByTheTickLocksAgain
             EXPECT_TRUE(clipBecomes(virtualScreen())) << "clip " << clipRect();
         }
     }
-    TerminateProcess(mine.hProcess, 0);
-    WaitForSingleObject(mine.hProcess, 5000);
-    CloseHandle(mine.hProcess);
-    CloseHandle(mine.hThread);
+    endProgram(mine);
 }
 
 TEST_F(AutoLockE2E, TheClientAreaRuleHoldsTheCursorToTheClientAreaExactly) {
