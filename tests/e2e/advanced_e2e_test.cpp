@@ -141,10 +141,10 @@ TEST(AdvancedE2E, TheIndicatorRowsShowTheFrameDuringALockAndTheMenusWriteTheFile
     EXPECT_TRUE(fileHas(s, "IndicatorColor=123456\r\n")) << s.file(L"Veltrum.set");
     EXPECT_TRUE(frameShows(0x123456)) << std::hex << framePixel();
 
-    // The hold key's menu: 无, Scroll Lock, Pause, F13, ...
+    // The hold key's menu: 无, Scroll Lock, F13, ...
     HWND holdKey = childWithText(window, L"无");
     ASSERT_NE(holdKey, nullptr);
-    ASSERT_TRUE(p.pickFromButtonMenu(holdKey, 4));
+    ASSERT_TRUE(p.pickFromButtonMenu(holdKey, 3));
     EXPECT_TRUE(fileHas(s, "HoldKey=F13\r\n")) << s.file(L"Veltrum.set");
     EXPECT_TRUE(waitFor([&] { return childWithText(window, L"F13") == holdKey; }));
 
