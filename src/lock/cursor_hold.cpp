@@ -6,8 +6,8 @@ namespace veltrum {
 
 int unlockButtonReach(int dpi) { return (kUnlockButtonReach * std::max(dpi, 96) + 48) / 96; }
 
-CursorHold::CursorHold(Screens& screens, KeyWatch& keyWatch)
-    : screens_(screens), keyWatch_(keyWatch) {}
+CursorHold::CursorHold(Screens& screens, TopWindows& windows, KeyWatch& keyWatch)
+    : screens_(screens), windows_(windows), keyWatch_(keyWatch) {}
 
 void CursorHold::hold(const Rect& r) {
     heldArea_ = r;
@@ -46,10 +46,18 @@ void CursorHold::offerButton(const Rect& r, bool option) {
     }
     // The padlock and its reach follow the scale of the monitor under the corner: at 200 % a
     // 20-pixel padlock would be too small to hit.
-    if (!cornerScaleKnown_ || scaledCorner_ != Point{r.left, r.top}) {
-        scaledCorner_ = {r.left, r.top};
-        cornerDpi_ = screens_.dpiAt(scaledCorner_);
-        cornerScaleKnown_ = true;
+    if (!cornerKnown_ || corner_ != Point{r.left, r.top}) {
+        corner_ = {r.left, r.top};
+        cornerDpi_ = screens_.dpiAt(corner_);
+        cornerMonitor_.reset();
+        for (int i = 0; i < screens_.monitorCount(); ++i) {
+            const auto m = screens_.monitorBounds(i);
+            if (m && inside(corner_, *m)) {
+                cornerMonitor_ = m;
+                break;
+            }
+        }
+        cornerKnown_ = true;
     }
     const int reach = unlockButtonReach(cornerDpi_);
     // The tick runs from its timer's message, a lock's start from the menu's or the shortcut's:
@@ -58,7 +66,7 @@ void CursorHold::offerButton(const Rect& r, bool option) {
     // 64-bit sums: a rectangle at the edge of the 32-bit range must not wrap.
     const bool nearCorner =
         int64_t{p.x} < int64_t{b.x} + reach && int64_t{p.y} < int64_t{b.y} + reach;
-    if (nearCorner) {
+    if (nearCorner && !fullScreenAtCorner()) {
         button_->moveButton(b, cornerDpi_);
         button_->showButtonOnTop();
         // Showing a window may let the system drop the clip: confine once more.
@@ -67,6 +75,10 @@ void CursorHold::offerButton(const Rect& r, bool option) {
         button_->hideButton();
         hold(r);
     }
+}
+
+bool CursorHold::fullScreenAtCorner() {
+    return cornerMonitor_ && windows_.fullScreenWindowCovers(*cornerMonitor_);
 }
 
 void CursorHold::setKey(unsigned virtualKey) {

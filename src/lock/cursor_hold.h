@@ -30,7 +30,7 @@ public:
 
 class CursorHold {
 public:
-    CursorHold(Screens& screens, KeyWatch& keyWatch);
+    CursorHold(Screens& screens, TopWindows& windows, KeyWatch& keyWatch);
     CursorHold(const CursorHold&) = delete;
     CursorHold& operator=(const CursorHold&) = delete;
 
@@ -44,12 +44,14 @@ public:
     void hold(const Rect& r);
     void release() { screens_.releaseCursor(); }
     // The padlock at r's corner while the cursor is near it (and the option is on); hidden
-    // otherwise, or while the hold key frees the cursor.
+    // otherwise, while the hold key frees the cursor, or while a full-screen window in front
+    // covers the corner's monitor (a game's own button there would end its lock).
     void offerButton(const Rect& r, bool option);
     void hideButton();
     bool buttonVisible() const { return button_ && button_->buttonVisible(); }
-    // A new lock: the scale at its corner is asked again.
-    void newLock() { cornerScaleKnown_ = false; }
+    // A new lock, or the monitors changed: the scale and the monitor at the corner are asked
+    // again.
+    void forgetCorner() { cornerKnown_ = false; }
 
     // The hold-to-free key (a virtual-key code, a mouse side button included; 0 for none).
     void setKey(unsigned virtualKey);
@@ -66,15 +68,19 @@ public:
 
 private:
     void keyChanged(bool down);
+    bool fullScreenAtCorner();
     void cursorMoved();
 
     Screens& screens_;
+    TopWindows& windows_;
     KeyWatch& keyWatch_;
     UnlockButtonView* button_ = nullptr;
-    // The scale at the area's corner, asked again when the corner moves or a lock starts.
-    bool cornerScaleKnown_ = false;
-    Point scaledCorner_;
+    // The scale and the monitor at the area's corner, asked again when the corner moves, a lock
+    // starts or the monitors change.
+    bool cornerKnown_ = false;
+    Point corner_;
     int cornerDpi_ = 96;
+    std::optional<Rect> cornerMonitor_;
 
     unsigned key_ = 0;
     bool watching_ = false;

@@ -40,11 +40,6 @@ public:
     // The lock ended (or the key was taken away): the next lock holds the cursor from its start.
     void reset() { state_ = State::Holding; }
 
-    // Right and bottom exclusive, as the clip is.
-    static bool inside(Point p, const Rect& r) {
-        return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-    }
-
 private:
     State state_ = State::Holding;
 };

@@ -11,7 +11,7 @@ LockEngine::LockEngine(LockServices services, std::string programDir)
     : services_(services),
       model_(services.screens, services.files, std::move(programDir)),
       area_(services.screens, services.windows, services.displays),
-      cursor_(services.screens, services.keyWatch) {
+      cursor_(services.screens, services.windows, services.keyWatch) {
     cursor_.onHoldKey = [this](bool holdAgain) { holdKeyChanged(holdAgain); };
 }
 
@@ -51,17 +51,19 @@ void LockEngine::loadConfiguration() {
 }
 
 void LockEngine::finishConfiguration() {
-    const int mode = config().currentMode;
-    if (validMode(mode)) state_.hint = locked() ? lockedHintOnRefresh(mode) : unlockedHint(mode);
+    setModeHint();
     model_.allowEnforcing(true);
     publish();
     model_.saveUnlockOption();
 }
 
-void LockEngine::refreshHint() {
+void LockEngine::setModeHint() {
     const int mode = config().currentMode;
-    if (!validMode(mode)) return;
-    state_.hint = locked() ? lockedHintOnRefresh(mode) : unlockedHint(mode);
+    if (validMode(mode)) state_.hint = locked() ? lockedHintOnRefresh(mode) : unlockedHint(mode);
+}
+
+void LockEngine::refreshHint() {
+    setModeHint();
     publish();
 }
 
@@ -208,7 +210,7 @@ void LockEngine::startUserLock(std::vector<int> monitors, std::string hint) {
     state_.window = 0;
     state_.program.clear();
     area_.forgetLayout();
-    cursor_.newLock();
+    cursor_.forgetCorner();
     // The cursor first: the hint is a round trip to the shell. A lock the confinement ended has
     // set its own hint.
     confineAtOnce();
@@ -232,7 +234,7 @@ void LockEngine::startAutoLock(AutoLockTarget target) {
         state_.held.reset();
         state_.window = target.window;
         state_.area = target.area;
-        cursor_.newLock();
+        cursor_.forgetCorner();
     }
     state_.mode = -1;
     state_.monitors.clear();

@@ -213,6 +213,8 @@ private:
     void holdIn(const Rect& r);
     // The cursor is free for now, for `why`; the padlock is hidden.
     void freeFor(LockState::Free why);
+    // The hint of the options' mode, locked or not (not published); none while no mode is chosen.
+    void setModeHint();
     void holdKeyChanged(bool holdAgain);
     std::string unlockedText() const;
 

@@ -6,14 +6,6 @@
 
 namespace veltrum {
 
-namespace {
-
-bool inside(Point p, const Rect& r) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-}  // namespace
-
 void LockEngine::tick() {
     // Mode 3 dispatches pending messages inside the tick; a timer message among them must not
     // start a second tick inside this one.
@@ -29,8 +21,7 @@ void LockEngine::tick() {
         // The options dialog was opened and closed without OK: the lock ends and the dialog asks
         // for a mode again. An auto-lock needs no mode.
         if (locked()) endLock({});
-        const int mode = config().currentMode;
-        if (validMode(mode)) state_.hint = unlockedHint(mode);
+        setModeHint();
         if (options_) options_->showDialog();
     }
     enforce();
@@ -56,6 +47,7 @@ void LockEngine::reapply() {
 
 void LockEngine::desktopChanged() {
     area_.forgetLayout();
+    cursor_.forgetCorner();
     cursor_.checkKey();
     reapply();
 }
@@ -149,10 +141,7 @@ void LockEngine::enforceAutoLock() {
         // Minimised, hidden, closed or off the screens: the auto-lock ends.
         const bool held = state_.holds();
         endLock({});
-        if (held) {
-            const int mode = config().currentMode;
-            if (validMode(mode)) state_.hint = unlockedHint(mode);
-        }
+        if (held) setModeHint();
         return;
     }
     const bool starts = state_.free == LockState::Free::CursorNotOver;

@@ -76,6 +76,14 @@ struct WindowFrame {
     }
 };
 
+// Whether a window in front is full screen on a monitor (a game or a video), from its visible frame
+// (without the invisible borders). A maximised window with a caption is not: on a monitor
+// without a taskbar its borders hang over every edge, yet the user sees its title bar.
+inline bool fullScreenOn(const Rect& visibleFrame, bool maximized, bool captioned,
+                         const Rect& monitor) {
+    return !isEmpty(monitor) && encloses(visibleFrame, monitor) && !(maximized && captioned);
+}
+
 // Other programs' top-level windows.
 class TopWindows {
 public:
@@ -92,8 +100,8 @@ public:
     // a borderless window's is the window itself. Nothing for 0 or a handle that no longer names
     // a window. A platform that cannot tell answers the outer rectangle.
     virtual std::optional<Rect> clientRect(WindowHandle w) { return windowRect(w); }
-    // Whether the window in front covers the whole of the monitor (a full-screen game or video).
-    // The desktop itself never counts.
+    // Whether the window in front is full screen on the monitor (fullScreenOn): a game or a
+    // video. The desktop itself never counts.
     virtual bool fullScreenWindowCovers(const Rect& monitor) = 0;
 };
 

@@ -37,6 +37,10 @@ inline bool encloses(const Rect& outer, const Rect& inner) {
     return isEmpty(inner) || (inner.left >= outer.left && inner.top >= outer.top &&
                               inner.right <= outer.right && inner.bottom <= outer.bottom);
 }
+// Whether the pixel at p lies in r (right and bottom exclusive, as the clip is).
+inline bool inside(Point p, const Rect& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 // The pixels the two share; empty (possibly inverted) when they share none.
 inline Rect intersection(const Rect& a, const Rect& b) {
     return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,

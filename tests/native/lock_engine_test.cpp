@@ -2,6 +2,8 @@
 // clip rectangle, the tray hint, the unlock button and the settings file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "settings/settings_files.h"
 #include "support/fake_lock_host.h"
 
@@ -197,6 +199,82 @@ TEST_F(LockedUserArea, ButtonOptionOffNeverShowsAndHidesAVisibleButton) {
     const int shows = rig.button.shows;
     rig.advance(10 * kLockTickMs);
     EXPECT_EQ(rig.button.shows, shows);
+}
+
+// A game's own button in the corner of a full-screen window must not end its lock: no padlock
+// over a window that is full screen on the corner's monitor. The shortcuts still end the lock.
+TEST_F(LockedUserArea, NoPadlockOverAFullScreenWindowInFront) {
+    rig.desk.setMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
+    struct Case {
+        const char* what;
+        std::function<WindowHandle(FakeDesktop&)> front;
+        bool padlock;
+    };
+    const Case cases[] = {
+        {"a borderless window over the whole monitor",
+         [](FakeDesktop& d) {
+             const WindowHandle w = d.createWindow({0, 0, 1920, 1080});
+             d.setCaptioned(w, false);
+             return w;
+         },
+         false},
+        {"a window whose visible frame covers the monitor, invisible borders around it",
+         [](FakeDesktop& d) {
+             const WindowHandle w = d.createWindow({-7, 0, 1927, 1087});
+             d.setVisibleFrame(w, Rect{0, 0, 1920, 1080});
+             return w;
+         },
+         false},
+        {"a maximised window with its title bar on a monitor without a taskbar",
+         [](FakeDesktop& d) {
+             const WindowHandle w = d.createWindow({200, 200, 800, 600});
+             d.maximizeWindow(w, {-8, -8, 1928, 1088}, std::nullopt);
+             return w;
+         },
+         true},
+        {"a maximised window without a caption (a game's full screen)",
+         [](FakeDesktop& d) {
+             const WindowHandle w = d.createWindow({200, 200, 800, 600});
+             d.setCaptioned(w, false);
+             d.maximizeWindow(w, {0, 0, 1920, 1080}, std::nullopt);
+             return w;
+         },
+         false},
+        {"a window one pixel short of the monitor",
+         [](FakeDesktop& d) { return d.createWindow({0, 0, 1920, 1079}); }, true},
+        {"a full-screen window on the other monitor",
+         [](FakeDesktop& d) { return d.createWindow({1920, 0, 3200, 1024}); }, true},
+        {"a full-screen window minimised",
+         [](FakeDesktop& d) {
+             const WindowHandle w = d.createWindow({0, 0, 1920, 1080});
+             d.minimizeWindow(w);
+             return w;
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rig.desk.foregroundWindow = 0;
+        rig.desk.moveMouse({300, 300});
+        rig.advance(kLockTickMs);
+        ASSERT_FALSE(rig.button.visible);
+        rig.desk.foregroundWindow = k.front(rig.desk);
+        rig.desk.moveMouse({100, 100});
+        rig.advance(kLockTickMs);
+        EXPECT_EQ(rig.button.visible, k.padlock);
+        EXPECT_EQ(rig.desk.clip(), (Rect{100, 100, 500, 400})) << "the clip holds either way";
+    }
+    // The padlock at hand, then a full-screen window comes to the front: gone at the next tick.
+    rig.desk.foregroundWindow = 0;
+    rig.advance(kLockTickMs);
+    ASSERT_TRUE(rig.button.visible);
+    const WindowHandle game = rig.desk.createWindow({0, 0, 1920, 1080});
+    rig.desk.setCaptioned(game, false);
+    rig.desk.foregroundWindow = game;
+    rig.advance(kLockTickMs);
+    EXPECT_FALSE(rig.button.visible);
+    rig.engine.unlock();
+    EXPECT_FALSE(rig.desk.cursorConfined()) << "the shortcut still ends the lock";
 }
 
 TEST_F(LockedUserArea, UnlockingHidesTheButton) {

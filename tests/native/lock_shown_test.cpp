@@ -144,6 +144,20 @@ TEST_F(LockShown, TheIndicatorFollowsTheWindowAndHidesWhileAFullScreenWindowCove
     tick();
     EXPECT_TRUE(edgeShown());
     EXPECT_EQ(edgeBounds(), (Rect{300, 200, 1100, 800}));
+    // Maximised with its title bar on a monitor without a taskbar, its borders over every edge:
+    // not full screen, the frame shows around the monitor. Without a caption it is.
+    desk.maximizeWindow(game, {kScreen1.left - 8, kScreen1.top - 8, kScreen1.right + 8,
+                               kScreen1.bottom + 8}, std::nullopt);
+    tick();
+    EXPECT_TRUE(edgeShown());
+    EXPECT_EQ(edgeBounds(), kScreen1);
+    desk.setCaptioned(game, false);
+    tick();
+    EXPECT_FALSE(edgeShown());
+    desk.setCaptioned(game, true);
+    desk.restoreWindow(game);
+    tick();
+    EXPECT_EQ(edgeBounds(), (Rect{300, 200, 1100, 800}));
     // Minimised: the lock waits with the cursor free, and no frame shows.
     desk.setWindowState(game, ShowState::Minimized);
     tick();

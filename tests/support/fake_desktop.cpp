@@ -108,7 +108,12 @@ void FakeDesktop::clampCursor() {
 
 bool FakeDesktop::fullScreenWindowCovers(const Rect& monitor) {
     const auto it = windows_.find(foregroundWindow);
-    return it != windows_.end() && it->second.visible && encloses(it->second.rect, monitor);
+    if (it == windows_.end() || !it->second.visible || it->second.state == ShowState::Minimized) {
+        return false;
+    }
+    const Window& w = it->second;
+    return fullScreenOn(w.frame.value_or(w.rect), w.state == ShowState::Maximized, w.captioned,
+                        monitor);
 }
 
 WindowHandle FakeDesktop::createWindow(Rect r, bool visible) {

@@ -78,7 +78,8 @@ public:
     std::optional<Rect> clientRect(WindowHandle w) override;
     bool isWindow(WindowHandle w) override { return windows_.count(w) != 0; }
     bool isWindowVisible(WindowHandle w) override;
-    // The foreground window (foregroundWindow) covers the monitor.
+    // The foreground window (foregroundWindow) is full screen on the monitor: its visible frame
+    // (the outer rectangle where none was set) covers it, and it is not maximised with a caption.
     bool fullScreenWindowCovers(const Rect& monitor) override;
 
     // Shell
@@ -146,6 +147,8 @@ public:
     ShowState windowState(WindowHandle w) const;
     void setWindowState(WindowHandle w, ShowState s) { windows_.at(w).state = s; }
     void showWindow(WindowHandle w, bool visible) { windows_.at(w).visible = visible; }
+    // Windows have a title bar unless the test takes it away (a game's borderless window).
+    void setCaptioned(WindowHandle w, bool captioned) { windows_.at(w).captioned = captioned; }
     void closeWindow(WindowHandle w) { windows_.erase(w); }
 
     // What the program did: each confine (with its rectangle) and release, in order.
@@ -201,6 +204,7 @@ private:
         bool visible = true;
         std::optional<Rect> frame;
         std::optional<Rect> client;  // the client area's insets from the outer rectangle
+        bool captioned = true;
         ShowState state = ShowState::Normal;
         // Where a minimised or maximised window comes back to.
         Rect restored;

@@ -49,8 +49,8 @@ protected:
     void TearDown() override {
         for (HWND w : windows_) DestroyWindow(w);
     }
-    HWND create(DWORD style, RECT outer) {
-        const HWND w = CreateWindowExW(0, kClass, L"Veltrum events", style, outer.left, outer.top,
+    HWND create(DWORD style, RECT outer, DWORD exStyle = 0) {
+        const HWND w = CreateWindowExW(exStyle, kClass, L"Veltrum events", style, outer.left, outer.top,
                                        outer.right - outer.left, outer.bottom - outer.top,
                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (w) {
@@ -77,9 +77,51 @@ TEST_F(WindowEventsTest, TheClientAreaInScreenPixels) {
     ASSERT_NE(borderless, nullptr);
     EXPECT_EQ(windows.clientRect(toHandle(borderless)), (Rect{300, 300, 700, 500}));
 
+    // A right-to-left window's client x runs from its right edge: mapped corner by corner the
+    // rectangle would come back inverted.
+    const HWND mirrored = create(WS_OVERLAPPEDWINDOW, outer, WS_EX_LAYOUTRTL);
+    ASSERT_NE(mirrored, nullptr);
+    ASSERT_TRUE(GetWindowLongW(mirrored, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    const auto mirroredClient = windows.clientRect(toHandle(mirrored));
+    ASSERT_TRUE(mirroredClient);
+    EXPECT_LT(mirroredClient->left, mirroredClient->right);
+    EXPECT_EQ(mirroredClient->width(), 400);
+    EXPECT_EQ(mirroredClient->height(), 300);
+    EXPECT_TRUE(encloses(*windows.windowRect(toHandle(mirrored)), *mirroredClient));
+
     DestroyWindow(borderless);
     EXPECT_EQ(windows.clientRect(toHandle(borderless)), std::nullopt);
     EXPECT_EQ(windows.clientRect(0), std::nullopt);
+}
+
+// The window in front is full screen on a monitor when it covers it and is not a maximised
+// window with a title bar (whose borders hang over a monitor without a taskbar).
+TEST_F(WindowEventsTest, AFullScreenWindowInFrontIsToldFromAMaximisedOne) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+    const Rect monitor{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                       info.rcMonitor.bottom};
+
+    const HWND game = create(WS_POPUP, info.rcMonitor);
+    ASSERT_NE(game, nullptr);
+    SetForegroundWindow(game);
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == game; }));
+    EXPECT_TRUE(windows.fullScreenWindowCovers(monitor));
+
+    const HWND framed = create(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
+    ASSERT_NE(framed, nullptr);
+    ShowWindow(framed, SW_SHOWMAXIMIZED);
+    SetForegroundWindow(framed);
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == framed && IsZoomed(framed); }));
+    EXPECT_FALSE(windows.fullScreenWindowCovers(monitor));
+    // Over the whole monitor by its size alone, with its title bar: still not full screen.
+    ShowWindow(framed, SW_RESTORE);
+    SetWindowPos(framed, nullptr, info.rcMonitor.left, info.rcMonitor.top,
+                 info.rcMonitor.right - info.rcMonitor.left,
+                 info.rcMonitor.bottom - info.rcMonitor.top, SWP_NOZORDER);
+    pumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(windows.fullScreenWindowCovers(monitor)) << "sized over the monitor, not maximised";
 }
 
 // The visible top-level window of a process, or nothing yet.

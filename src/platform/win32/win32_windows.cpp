@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_dwm.h"
 
@@ -50,10 +52,14 @@ std::optional<Rect> Win32Windows::clientRect(WindowHandle w) {
     const HWND h = toHwnd(w);
     RECT c;
     if (!GetClientRect(h, &c)) return std::nullopt;
-    POINT topLeft{c.left, c.top};
-    POINT bottomRight{c.right, c.bottom};
-    if (!ClientToScreen(h, &topLeft) || !ClientToScreen(h, &bottomRight)) return std::nullopt;
-    return Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    // The rectangle as two points in one call: a right-to-left (mirrored) window's client x runs
+    // from its right edge, and corner by corner the rectangle would come back inverted.
+    SetLastError(ERROR_SUCCESS);
+    if (MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&c), 2) == 0 &&
+        GetLastError() != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return Rect{std::min(c.left, c.right), c.top, std::max(c.left, c.right), c.bottom};
 }
 
 bool Win32Windows::isWindowVisible(WindowHandle w) { return w != 0 && IsWindowVisible(toHwnd(w)); }
@@ -67,9 +73,11 @@ bool Win32Windows::fullScreenWindowCovers(const Rect& monitor) {
     wchar_t cls[16] = {};
     GetClassNameW(front, cls, 16);
     if (lstrcmpW(cls, L"WorkerW") == 0 || lstrcmpW(cls, L"Progman") == 0) return false;
-    RECT r{};
-    if (!GetWindowRect(front, &r)) return false;
-    return encloses(Rect{r.left, r.top, r.right, r.bottom}, monitor);
+    RECT outer{};
+    if (!GetWindowRect(front, &outer)) return false;
+    const LONG_PTR style = GetWindowLongPtrW(front, GWL_STYLE);
+    return fullScreenOn(toRect(extendedFrameBounds(front).value_or(outer)), IsZoomed(front) != FALSE,
+                        (style & WS_CAPTION) == WS_CAPTION, monitor);
 }
 
 }  // namespace veltrum::win32

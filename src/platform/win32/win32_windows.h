@@ -11,8 +11,8 @@ public:
     std::optional<WindowFrame> windowFrame(WindowHandle w) override;
     bool isWindow(WindowHandle w) override;
     bool isWindowVisible(WindowHandle w) override;
-    // GetClientRect, its corners through ClientToScreen: physical pixels, as the process is
-    // per-monitor aware.
+    // GetClientRect mapped to the screen as one rectangle (MapWindowPoints): physical pixels, as
+    // the process is per-monitor aware; the right way round for a mirrored window too.
     std::optional<Rect> clientRect(WindowHandle w) override;
     bool fullScreenWindowCovers(const Rect& monitor) override;
 };
