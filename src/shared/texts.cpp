@@ -11,7 +11,8 @@ namespace {
 using T = Text;
 
 // Chinese: the windows' texts as they have always been, separators and spaces included. English:
-// menu items in Title Case with an ellipsis where a window opens; texts that were English stay.
+// menu items in Title Case with an ellipsis where a window opens (three periods: the fonts of
+// every Windows have them); texts that were English stay.
 constexpr TextEntry kTexts[] = {
     {T::ProductName, "Nardeko工具", "Veltrum Tools"},
     {T::Ok, "确定", "OK"},
@@ -20,14 +21,14 @@ constexpr TextEntry kTexts[] = {
 
     {T::MenuSelectAreaAndLock, "选择区域并锁定", "Select Area and Lock"},
     {T::MenuLockToggle, "锁定/解锁光标", "Lock/Unlock Cursor"},
-    {T::MenuOptions, "选项", "Options…"},
-    {T::MenuShortcuts, "快捷键", "Shortcuts…"},
-    {T::MenuAdvancedOptions, "高级选项…", "Advanced Options…"},
+    {T::MenuOptions, "选项", "Options..."},
+    {T::MenuShortcuts, "快捷键", "Shortcuts..."},
+    {T::MenuAdvancedOptions, "高级选项…", "Advanced Options..."},
     {T::MenuStartWithWindows, "开机启动", "Start with Windows"},
-    {T::MenuMonitorDetails, "显示器详情", "Monitor Details…"},
+    {T::MenuMonitorDetails, "显示器详情", "Monitor Details..."},
     {T::MenuWebsite, "访问Nardeko工具网站 ", "Visit the Veltrum Tools Website"},
-    {T::MenuAbout, "关于", "About…"},
-    {T::MenuOurApps, "我们的应用程序", "Our Applications…"},
+    {T::MenuAbout, "关于", "About..."},
+    {T::MenuOurApps, "我们的应用程序", "Our Applications..."},
     {T::MenuExit, "退出", "Exit"},
 
     {T::AreaTooSmall, "The selected area is too small.", "The selected area is too small."},
@@ -37,9 +38,9 @@ constexpr TextEntry kTexts[] = {
     {T::ModeMonitor1, "显示器 1", "Monitor 1"},
     {T::ModeMonitor2, "显示器 2", "Monitor 2"},
     {T::ModeApplication, "Windows应用", "Windows application"},
-    {T::SetArea, "设置区域", "Set Area…"},
+    {T::SetArea, "设置区域", "Set Area..."},
     {T::NoSelection, "选择: 0,0", "Selection: 0,0"},
-    {T::SelectApplication, "选择应用", "Choose App…"},
+    {T::SelectApplication, "选择应用", "Choose App..."},
     {T::ShowUnlockButton, "在锁定区域的左上角显示解锁按钮（推荐）",
      "Show an unlock button at the top-left corner of the locked area (recommended)"},
 
@@ -60,7 +61,7 @@ constexpr TextEntry kTexts[] = {
     {T::ShortcutUnlock, "解锁光标", "Unlock cursor"},
     {T::ShortcutSelectArea, "选择区域并锁定", "Select area and lock"},
     {T::ShortcutTaken, "已被占用", "In use"},
-    {T::PrintShortcuts, "打印快捷键", "Print…"},
+    {T::PrintShortcuts, "打印快捷键", "Print..."},
     {T::Confirm, "Confirm", "Confirm"},
     {T::PrintShortcutsHidden, "Print Shortcuts", "Print Shortcuts"},
     {T::PrintError, "Error Printing text.", "Error Printing text."},
@@ -92,7 +93,7 @@ constexpr TextEntry kTexts[] = {
     {T::AdvancedHeader, " 高级选项", " Advanced Options"},
     {T::RulesLabel, "自动锁定：以下程序的窗口在前台时锁定光标",
      "Auto-lock: lock the cursor while a window of these programs is in front"},
-    {T::AddRule, "添加…", "Add…"},
+    {T::AddRule, "添加…", "Add..."},
     {T::DeleteRule, "删除", "Delete"},
     {T::LockToLabel, "锁定到：", "Lock to:"},
     {T::AreaWindow, "窗口", "Window"},
@@ -112,7 +113,7 @@ constexpr TextEntry kTexts[] = {
     {T::ColorYellow, "黄色", "Yellow"},
     {T::ColorOrange, "橙色", "Orange"},
     {T::ColorWhite, "白色", "White"},
-    {T::ColorOther, "其他颜色…", "More Colors…"},
+    {T::ColorOther, "其他颜色…", "More Colors..."},
     {T::HoldKeyLabel, "按住释放键：", "Hold to free:"},
     {T::HoldKeyNone, "无", "None"},
     {T::MonitorsLabel, "锁定到显示器：", "Lock to monitors:"},

@@ -58,7 +58,7 @@ int englishTour() {
     if (HWND dialog = program.waitWindow(kTitle)) {
         shot(L"options");
         // The picker, over the dialog, once its list is built.
-        if (HWND choose = childWithText(dialog, L"Choose App…")) {
+        if (HWND choose = childWithText(dialog, L"Choose App...")) {
             PostMessageW(choose, BM_CLICK, 0, 0);
             HWND picker = nullptr;
             waitFor([&] {

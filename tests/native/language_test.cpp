@@ -212,7 +212,7 @@ TEST_F(LanguageRig, ChosenInTheAdvancedOptionsItAppliesAtOnceAndBackAgainEveryTe
     EXPECT_EQ(currentLanguage(), Language::English);
     // No restart: the menu, the hidden windows and the open one already speak English.
     EXPECT_EQ(tray().LockKurzor.caption, "Lock/Unlock Cursor");
-    EXPECT_EQ(tray().AdvancedOptions1.caption, "Advanced Options…");
+    EXPECT_EQ(tray().AdvancedOptions1.caption, "Advanced Options...");
     EXPECT_EQ(program->fmain->XiButton4.caption(), "OK");
     EXPECT_EQ(program->advancedOptions->CloseButton.caption(), "Close");
     EXPECT_EQ(program->advancedOptions->rows().at(0)->detail->caption(),
