@@ -21,7 +21,8 @@ target_link_libraries(veltrum_x11 PUBLIC veltrum_core X11::X11 X11::Xfixes X11::
 target_compile_options(veltrum_x11 PRIVATE ${VELTRUM_WARNINGS})
 
 # The program: the lock engine and the shortcuts' text form over the X11 services.
-add_executable(veltrum src/app/main_x11.cpp src/shortcuts/shortcut.cpp src/shortcuts/hot_key.cpp)
+add_executable(veltrum src/app/main_x11.cpp src/shortcuts/shortcut.cpp src/shortcuts/hot_key.cpp
+  src/shared/texts.cpp)
 target_link_libraries(veltrum PRIVATE veltrum_x11)
 target_compile_options(veltrum PRIVATE ${VELTRUM_WARNINGS})
 set_target_properties(veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -46,8 +46,8 @@ ManifestDPIAware true
 !define CLOSE_WAIT_MS 10000
 
 Name "${PRODUCT}"
-Caption "${PRODUCT} ${VERSION} Setup"
-UninstallCaption "${PRODUCT} ${VERSION} Uninstall"
+Caption "$(SetupCaption)"
+UninstallCaption "$(UninstallCaption)"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Pemberlo\Veltrum"
 InstallDirRegKey HKLM "${UNINST_KEY}" "InstallLocation"
@@ -81,7 +81,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Run ${PRODUCT} now"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunNow)"
 !define MUI_FINISHPAGE_RUN_FUNCTION RunAsTheUser
 !insertmacro MUI_PAGE_FINISH
 
@@ -89,7 +89,31 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
+; English, or Simplified Chinese when that is the Windows display language (NSIS picks the
+; language of the user's interface among these; any other display language gets English).
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+LangString SetupCaption ${LANG_ENGLISH} "${PRODUCT} ${VERSION} Setup"
+LangString SetupCaption ${LANG_SIMPCHINESE} "${PRODUCT} ${VERSION} 安装"
+LangString UninstallCaption ${LANG_ENGLISH} "${PRODUCT} ${VERSION} Uninstall"
+LangString UninstallCaption ${LANG_SIMPCHINESE} "${PRODUCT} ${VERSION} 卸载"
+LangString RunNow ${LANG_ENGLISH} "Run ${PRODUCT} now"
+LangString RunNow ${LANG_SIMPCHINESE} "立即运行 ${PRODUCT}"
+LangString SecStartName ${LANG_ENGLISH} "Start ${PRODUCT} with Windows"
+LangString SecStartName ${LANG_SIMPCHINESE} "开机启动 ${PRODUCT}"
+LangString SecRemoveSettingsName ${LANG_ENGLISH} "Remove my settings"
+LangString SecRemoveSettingsName ${LANG_SIMPCHINESE} "删除我的设置"
+LangString NotStartedWithWindowsDetail ${LANG_ENGLISH} "${PRODUCT} was not set to start with Windows: tick $\"开机启动$\" in its tray menu."
+LangString NotStartedWithWindowsDetail ${LANG_SIMPCHINESE} "未能将 ${PRODUCT} 设为开机启动：请在其托盘菜单中勾选$\"开机启动$\"。"
+LangString NotStartedWithWindows ${LANG_ENGLISH} "${PRODUCT} could not be set to start with Windows for you.$\r$\nTick $\"开机启动$\" in its tray menu to do it."
+LangString NotStartedWithWindows ${LANG_SIMPCHINESE} "未能为您将 ${PRODUCT} 设为开机启动。$\r$\n请在其托盘菜单中勾选$\"开机启动$\"。"
+LangString Closing ${LANG_ENGLISH} "Closing the running ${PRODUCT}"
+LangString Closing ${LANG_SIMPCHINESE} "正在关闭运行中的 ${PRODUCT}"
+LangString StillRunning ${LANG_ENGLISH} "${PRODUCT} is still running and did not close when asked.$\r$\nClose it, then click Retry."
+LangString StillRunning ${LANG_SIMPCHINESE} "${PRODUCT} 仍在运行，未按要求关闭。$\r$\n请关闭它，然后单击“重试”。"
+LangString NotRun ${LANG_ENGLISH} "${PRODUCT} could not be started for you. Start it from the Start menu."
+LangString NotRun ${LANG_SIMPCHINESE} "未能为您启动 ${PRODUCT}。请从“开始”菜单启动它。"
 
 ; ---------------------------------------------------------------------------------------------
 ; Shared by the installer and the uninstaller.
@@ -166,8 +190,8 @@ Var DesktopUser
     WriteRegStr HKU "$DesktopUser\${RUN_KEY}" "${RUN_VALUE}" $0
   ${Else}
     ; HKCU may be another account's: the program's own menu item writes the user's value.
-    DetailPrint "${PRODUCT} was not set to start with Windows: tick $\"开机启动$\" in its tray menu."
-    MessageBox MB_ICONINFORMATION|MB_OK "${PRODUCT} could not be set to start with Windows for you.$\r$\nTick $\"开机启动$\" in its tray menu to do it." /SD IDOK
+    DetailPrint "$(NotStartedWithWindowsDetail)"
+    MessageBox MB_ICONINFORMATION|MB_OK "$(NotStartedWithWindows)" /SD IDOK
   ${EndIf}
 !macroend
 !macro DeleteRunValue
@@ -229,7 +253,7 @@ Function ${un}CloseRunningCopies
       System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN}) i .r4'
       ${If} $4 <> 0
       ${AndIf} $3 == "$INSTDIR\${PRODUCT}.exe"
-        DetailPrint "Closing the running ${PRODUCT}"
+        DetailPrint "$(Closing)"
         SendMessage $R0 ${WM_CLOSE} 0 0 /TIMEOUT=${CLOSE_WAIT_MS}
         System::Call 'kernel32::WaitForSingleObject(p r2, i ${CLOSE_WAIT_MS}) i .r5'
         ${If} $5 <> 0
@@ -244,7 +268,7 @@ Function ${un}CloseRunningCopies
   ${Loop}
   ${If} $0 == "running"
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${PRODUCT} is still running and did not close when asked.$\r$\nClose it, then click Retry." \
+      "$(StillRunning)" \
       /SD IDCANCEL IDRETRY retry
   ${EndIf}
   Pop $R0
@@ -295,7 +319,7 @@ Section "${PRODUCT}" SecProgram
 SectionEnd
 
 ; Not a file of its own: the desktop user's Run value, written the way the program writes it.
-Section /o "Start ${PRODUCT} with Windows" SecStartWithWindows
+Section /o "$(SecStartName)" SecStartWithWindows
 SectionEnd
 
 Section "-StartWithWindows"
@@ -418,7 +442,7 @@ Function RunAsTheUser
   ${EndIf}
 
   failed:
-  MessageBox MB_ICONINFORMATION|MB_OK "${PRODUCT} could not be started for you. Start it from the Start menu." /SD IDOK
+  MessageBox MB_ICONINFORMATION|MB_OK "$(NotRun)" /SD IDOK
   done:
   ${If} $R0 P<> 0
     System::Call '$R0->2()'
@@ -462,7 +486,7 @@ Section "un.${PRODUCT}" SecUnProgram
   ${EndIf}
 SectionEnd
 
-Section /o "un.Remove my settings" SecUnSettings
+Section /o "un.$(SecRemoveSettingsName)" SecUnSettings
   ; The user's own folder; whatever an older version left beside the program goes with the
   ; installation folder.
   SetShellVarContext current

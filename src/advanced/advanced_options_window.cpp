@@ -7,6 +7,7 @@
 #include "shared/look.h"
 #include "shared/picker_glyphs.h"
 #include "shared/row_icon.h"
+#include "shared/texts.h"
 #include "shared/window_table.h"
 #include "ui/application.h"
 
@@ -24,7 +25,7 @@ constexpr AutoLockArea kAreas[] = {AutoLockArea::Window, AutoLockArea::ClientAre
                                    AutoLockArea::Monitor};
 constexpr AutoLockWhen kWhens[] = {AutoLockWhen::InFront, AutoLockWhen::CursorOver};
 
-// The monitor boxes: five to a line, two lines before the panel ends.
+// The monitor boxes: five to a line (four in English), two lines before the note.
 constexpr int kMonitorBoxWidth = 80;
 constexpr int kMonitorsPerLine = 5;
 constexpr int kMonitorsTop = 108;
@@ -40,6 +41,19 @@ constexpr int kContentHeight = 526;
 constexpr int kBelowContent = kHeight - kContentTop - kContentHeight;  // 60
 constexpr int kCloseFromBottom = 43;
 
+// Where the i-th monitor box goes in the settings panel. English names a monitor at more length:
+// four wider boxes to a line.
+Rect monitorBoxBounds(size_t i) {
+    const bool english = currentLanguage() == Language::English;
+    const int perLine = english ? 4 : kMonitorsPerLine;
+    const int width = english ? 100 : kMonitorBoxWidth;
+    const int line = static_cast<int>(i) / perLine;
+    const int column = static_cast<int>(i) % perLine;
+    const int left = 110 + column * width;
+    const int top = kMonitorsTop + line * 24;
+    return {left, top, left + width - 5, top + 22};
+}
+
 // A hold key as the file keeps it: "None" and nothing are the same.
 std::string holdKeyText(const std::string& text) { return text.empty() ? "None" : text; }
 
@@ -47,15 +61,15 @@ std::string holdKeyText(const std::string& text) { return text.empty() ? "None" 
 
 std::string areaText(AutoLockArea area) {
     switch (area) {
-    case AutoLockArea::Window: return "窗口";
-    case AutoLockArea::ClientArea: return "客户区";
-    case AutoLockArea::Monitor: return "显示器";
+    case AutoLockArea::Window: return tr(Text::AreaWindow);
+    case AutoLockArea::ClientArea: return tr(Text::AreaClientArea);
+    case AutoLockArea::Monitor: return tr(Text::AreaMonitor);
     }
     return {};
 }
 
 std::string whenText(AutoLockWhen when) {
-    return when == AutoLockWhen::InFront ? "置于前台时" : "光标在窗口上时";
+    return tr(when == AutoLockWhen::InFront ? Text::WhenInFront : Text::WhenCursorOver);
 }
 
 // Not Pause: most laptop keyboards cannot hold it (its release comes with its press and it does
@@ -67,14 +81,19 @@ const std::vector<std::string>& holdKeyChoices() {
     return choices;
 }
 
+std::string languageName(Language language) {
+    return tr(language == Language::English ? Text::LanguageEnglish : Text::LanguageChinese);
+}
+
 std::string holdKeyCaption(const std::string& text) {
-    return text.empty() || text == "None" ? "无" : text;
+    return text.empty() || text == "None" ? tr(Text::HoldKeyNone) : text;
 }
 
 const std::vector<IndicatorColorChoice>& indicatorColorChoices() {
     static const std::vector<IndicatorColorChoice> choices{
-        {"红色", 0xFF0000}, {"绿色", 0x00C000}, {"蓝色", 0x0078FF},
-        {"黄色", 0xFFE000}, {"橙色", 0xFF8000}, {"白色", 0xFFFFFF}};
+        {Text::ColorRed, 0xFF0000},    {Text::ColorGreen, 0x00C000},
+        {Text::ColorBlue, 0x0078FF},   {Text::ColorYellow, 0xFFE000},
+        {Text::ColorOrange, 0xFF8000}, {Text::ColorWhite, 0xFFFFFF}};
     return choices;
 }
 
@@ -93,12 +112,12 @@ AdvancedOptions readAdvancedOptions(const SetFile& set) {
     o.display = set.lockDisplay();
     o.holdKey = set.holdKey();
     o.monitors = parseMonitorNumbers(set.lockMonitors()).value_or(std::vector<int>{});
+    o.language = languageOf(set.language());
     return o;
 }
 
 AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedServices services)
     : ui::Form("AdvancedOptionsWindow"), services_(std::move(services)) {
-    setCaption("高级选项");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::Designed;  // placed by fitWorkArea
     setColor(palette::kCharcoal);
@@ -106,38 +125,31 @@ AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedServices services)
     setClientSize({kWidth, kHeight});
     applyStyle();
 
-    darkHeader(Header, 33, " 高级选项");
+    darkHeader(Header, 33, tr(Text::AdvancedHeader));
     Content.setBounds(10, kContentTop, 557, kContentHeight);
     Content.setColor(palette::kDarkGrey);
 
     // The rules.
     RulesLabel.setBounds(20, 14, 400, 16);
     RulesLabel.setFont(whiteFont(true));
-    RulesLabel.setCaption("自动锁定：以下程序的窗口在前台时锁定光标");
     Rules.setBounds(20, 38, 400, 210);
     Rules.setColor(ui::colors::kWhite);
     Rules.wheelStep = kRowHeight;
     AddRule.setBounds(432, 38, 105, 26);
-    AddRule.setCaption("添加…");
     AddRule.onClick = [this] { addRule(); };
     DeleteRule.setBounds(432, 72, 105, 26);
-    DeleteRule.setCaption("删除");
     DeleteRule.onClick = [this] { deleteRule(); };
 
     AreaLabel.setBounds(20, 264, 90, 18);
-    AreaLabel.setCaption("锁定到：");
     ui::RadioButton* areaButtons[] = {&AreaWindow, &AreaClient, &AreaMonitor};
     for (int i = 0; i < 3; ++i) {
         areaButtons[i]->setBounds(110 + i * 100, 262, 95, 22);
-        areaButtons[i]->setCaption(areaText(kAreas[i]));
         areaButtons[i]->onClick = [this, i] { setArea(kAreas[i]); };
     }
     WhenLabel.setBounds(20, 294, 90, 18);
-    WhenLabel.setCaption("开始锁定：");
     ui::RadioButton* whenButtons[] = {&WhenInFront, &WhenCursorOver};
     for (int i = 0; i < 2; ++i) {
         whenButtons[i]->setBounds(110 + i * 150, 292, 145, 22);
-        whenButtons[i]->setCaption(whenText(kWhens[i]));
         whenButtons[i]->onClick = [this, i] { setWhen(kWhens[i]); };
     }
 
@@ -146,46 +158,41 @@ AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedServices services)
     Settings.setBounds(20, 340, 517, 176);
     Settings.setColor(palette::kDarkGrey);
     ClientArea.setBounds(0, 0, 517, 22);
-    ClientArea.setCaption("Windows应用模式锁定到窗口的客户区（不含标题栏和边框）");
     ClientArea.onClick = [this] {
         const bool on = ClientArea.checked();
         change(AdvancedSetting::ClientArea,
                [on](AdvancedOptions& o) { o.autoLock.clientArea = on; });
     };
     LockedIcon.setBounds(0, 26, 517, 22);
-    LockedIcon.setCaption("锁定时显示托盘锁图标");
     LockedIcon.onClick = [this] {
         const bool on = LockedIcon.checked();
         change(AdvancedSetting::LockedIcon,
                [on](AdvancedOptions& o) { o.display.lockedIcon = on; });
     };
     Indicator.setBounds(0, 52, 170, 22);
-    Indicator.setCaption("锁定时显示边框指示");
     Indicator.onClick = [this] {
         const bool on = Indicator.checked();
         change(AdvancedSetting::Indicator, [on](AdvancedOptions& o) { o.display.indicator = on; });
     };
     IndicatorColor.setBounds(176, 51, 70, 24);
-    IndicatorColor.setCaption("颜色");
     IndicatorColor.onClick = [this] { popupBelow(IndicatorColorMenu, IndicatorColor); };
     for (const IndicatorColorChoice& choice : indicatorColorChoices()) {
         const uint32_t rgb = choice.rgb;
-        IndicatorColorMenu.add("Color" + colorText(rgb), choice.caption,
+        IndicatorColorMenu.add("Color" + colorText(rgb), {},
                                [this, rgb] { setIndicatorColor(rgb); });
     }
     IndicatorColorMenu.addSeparator("ColorLine");
-    IndicatorColorMenu.add("ColorOther", "其他颜色…", [this] { chooseIndicatorColor(); });
+    IndicatorColorMenu.add("ColorOther", {}, [this] { chooseIndicatorColor(); });
     IndicatorColorMenu.onPopup = [this] {
         for (auto& item : IndicatorColorMenu.items()) {
             item->checked = item->name == "Color" + colorText(options_.display.indicatorColor);
         }
     };
     HoldKeyLabel.setBounds(0, 82, 110, 18);
-    HoldKeyLabel.setCaption("按住释放键：");
     HoldKey.setBounds(110, 78, 140, 24);
     HoldKey.onClick = [this] { popupBelow(HoldKeyMenu, HoldKey); };  // the stored key ticked
     for (const std::string& key : holdKeyChoices()) {
-        HoldKeyMenu.add("HoldKey" + key, holdKeyCaption(key), [this, key] { setHoldKey(key); });
+        HoldKeyMenu.add("HoldKey" + key, {}, [this, key] { setHoldKey(key); });
     }
     HoldKeyMenu.onPopup = [this] {
         for (auto& item : HoldKeyMenu.items()) {
@@ -193,16 +200,30 @@ AdvancedOptionsWindow::AdvancedOptionsWindow(AdvancedServices services)
         }
     };
     MonitorsLabel.setBounds(0, kMonitorsTop + 2, 110, 18);
-    MonitorsLabel.setCaption("锁定到显示器：");
     MonitorsNote.setBounds(110, kMonitorsTop + 50, 407, 16);
     MonitorsNote.setFont({font().family, font().height, false, kNoteColor});
-    MonitorsNote.setCaption("不选：按选项对话框中的锁定方式");
+    // The interface's language, on the hold key's line: its menu offers the two.
+    LanguageLabel.setBounds(252, 82, 126, 18);
+    LanguageLabel.alignment = ui::TextAlign::Right;
+    LanguageButton.setBounds(382, 78, 135, 24);
+    LanguageButton.onClick = [this] { popupBelow(LanguageMenu, LanguageButton); };
+    for (const Language language : {Language::Chinese, Language::English}) {
+        LanguageMenu.add(std::string("Language") + languageSetting(language), {},
+                         [this, language] { chooseLanguage(language); });
+    }
+    LanguageMenu.onPopup = [this] {
+        for (auto& item : LanguageMenu.items()) {
+            item->checked = item->name == std::string("Language") +
+                                              languageSetting(options_.language);
+        }
+    };
     buildSettingRows();
 
     CloseButton.setBounds(467, kHeight - kCloseFromBottom, 100, 30);
-    CloseButton.setCaption("关闭");
     CloseButton.isCancel = true;  // Esc closes
     CloseButton.onClick = [this] { close(); };
+
+    showTexts();
 
     onCreate = [this] { reload({}, true); };
     // Shown again: the file may have changed meanwhile (another copy, an editor), and the
@@ -241,6 +262,11 @@ void AdvancedOptionsWindow::buildSettingRows() {
          [](O a, O b) { return holdKeyText(a.holdKey) == holdKeyText(b.holdKey); },
          [](SetFile& set, O o) { set.writeHoldKey(holdKeyText(o.holdKey)); },
          {}},
+        {AdvancedSetting::Language,
+         [this](O o) { LanguageButton.setCaption(languageName(o.language)); },
+         [](O a, O b) { return a.language == b.language; },
+         [](SetFile& set, O o) { set.writeLanguage(languageSetting(o.language)); },
+         {}},
         // The lock takes the set first: a set it refuses is never written.
         {AdvancedSetting::Monitors,
          [this](O) { showMonitors(false); },
@@ -248,6 +274,61 @@ void AdvancedOptionsWindow::buildSettingRows() {
          [](SetFile& set, O o) { set.writeLockMonitors(formatMonitorNumbers(o.monitors)); },
          [this](O o) { return chooseMonitors ? chooseMonitors(o.monitors) : std::string(); }},
     };
+}
+
+void AdvancedOptionsWindow::showTexts() {
+    setCaption(tr(Text::AdvancedCaption));
+    Header.setCaption(tr(Text::AdvancedHeader));
+    RulesLabel.setCaption(tr(Text::RulesLabel));
+    // English runs longer: its line spans the content, and the second start takes more room.
+    const bool english = currentLanguage() == Language::English;
+    RulesLabel.setBounds(20, 14, english ? 517 : 400, 16);
+    WhenCursorOver.setBounds(260, 292, english ? 220 : 145, 22);
+    AddRule.setCaption(tr(Text::AddRule));
+    DeleteRule.setCaption(tr(Text::DeleteRule));
+    AreaLabel.setCaption(tr(Text::LockToLabel));
+    ui::RadioButton* const areas[] = {&AreaWindow, &AreaClient, &AreaMonitor};
+    for (size_t i = 0; i < std::size(areas); ++i) areas[i]->setCaption(areaText(kAreas[i]));
+    WhenLabel.setCaption(tr(Text::StartLabel));
+    ui::RadioButton* const whens[] = {&WhenInFront, &WhenCursorOver};
+    for (size_t i = 0; i < std::size(whens); ++i) whens[i]->setCaption(whenText(kWhens[i]));
+    ClientArea.setCaption(tr(Text::ClientAreaOption));
+    LockedIcon.setCaption(tr(Text::LockedIconOption));
+    Indicator.setCaption(tr(Text::IndicatorOption));
+    IndicatorColor.setCaption(tr(Text::IndicatorColor));
+    for (const IndicatorColorChoice& choice : indicatorColorChoices()) {
+        if (ui::MenuItem* item = IndicatorColorMenu.find("Color" + colorText(choice.rgb))) {
+            item->caption = tr(choice.caption);
+        }
+    }
+    if (ui::MenuItem* other = IndicatorColorMenu.find("ColorOther")) {
+        other->caption = tr(Text::ColorOther);
+    }
+    HoldKeyLabel.setCaption(tr(Text::HoldKeyLabel));
+    for (const std::string& key : holdKeyChoices()) {
+        if (ui::MenuItem* item = HoldKeyMenu.find("HoldKey" + key)) {
+            item->caption = holdKeyCaption(key);
+        }
+    }
+    LanguageLabel.setCaption(tr(Text::LanguageLabel));
+    for (const Language language : {Language::Chinese, Language::English}) {
+        if (ui::MenuItem* item =
+                LanguageMenu.find(std::string("Language") + languageSetting(language))) {
+            item->caption = languageName(language);
+        }
+    }
+    MonitorsLabel.setCaption(tr(Text::MonitorsLabel));
+    MonitorsNote.setCaption(tr(Text::MonitorsNote));
+    CloseButton.setCaption(tr(Text::Close));
+    // What shows the file's values: the hold key and the language named, the monitors' boxes,
+    // the rules' rows.
+    HoldKey.setCaption(holdKeyCaption(options_.holdKey));
+    LanguageButton.setCaption(languageName(options_.language));
+    for (size_t i = 0; i < monitorBoxes_.size() && i < monitorNumbers_.size(); ++i) {
+        monitorBoxes_[i]->setCaption(tr(Text::MonitorBox) + std::to_string(monitorNumbers_[i]));
+        monitorBoxes_[i]->setBounds(monitorBoxBounds(i));
+    }
+    if (!rows_.empty()) showRules();
 }
 
 const AdvancedOptionsWindow::SettingRow& AdvancedOptionsWindow::rowOf(AdvancedSetting what) const {
@@ -342,11 +423,8 @@ void AdvancedOptionsWindow::showMonitors(bool fresh) {
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
         auto box = std::make_unique<ui::CheckBox>(&Settings, "Monitor" + std::to_string(n));
-        const int line = static_cast<int>(i) / kMonitorsPerLine;
-        const int column = static_cast<int>(i) % kMonitorsPerLine;
-        box->setBounds(110 + column * kMonitorBoxWidth, kMonitorsTop + line * 24,
-                       kMonitorBoxWidth - 5, 22);
-        box->setCaption("显示器 " + std::to_string(n));
+        box->setBounds(monitorBoxBounds(i));
+        box->setCaption(tr(Text::MonitorBox) + std::to_string(n));
         box->setChecked(chosen(n));
         box->onClick = [this, n] {
             std::vector<int> next;
@@ -440,7 +518,7 @@ void AdvancedOptionsWindow::addRule() {
     if (!chosen) return;
     const std::string path = windowProcessPath(*chosen, services_.list, services_.windows);
     if (path.empty()) {
-        ui::app().messageBox(this, "The program of the chosen window cannot be read.", "",
+        ui::app().messageBox(this, tr(Text::ProgramUnreadable), "",
                              ui::mb::kOk | ui::mb::kIconError);
         return;
     }
@@ -449,7 +527,7 @@ void AdvancedOptionsWindow::addRule() {
         // One program, however its path is written: compared as the auto-lock matches it.
         if (samePath(rules[i].program, path)) {
             selectRule(static_cast<int>(i));
-            ui::app().messageBox(this, std::string(fileNameOf(path)) + " is in the list already.", "",
+            ui::app().messageBox(this, std::string(fileNameOf(path)) + tr(Text::AlreadyListed), "",
                                  ui::mb::kOk | ui::mb::kIconInformation);
             return;
         }
@@ -497,6 +575,10 @@ void AdvancedOptionsWindow::chooseIndicatorColor() {
 
 void AdvancedOptionsWindow::setHoldKey(const std::string& text) {
     change(AdvancedSetting::HoldKey, [&text](AdvancedOptions& o) { o.holdKey = text; });
+}
+
+void AdvancedOptionsWindow::chooseLanguage(Language language) {
+    change(AdvancedSetting::Language, [language](AdvancedOptions& o) { o.language = language; });
 }
 
 void AdvancedOptionsWindow::setMonitors(const std::vector<int>& numbers) {

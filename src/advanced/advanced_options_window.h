@@ -16,6 +16,7 @@
 #include "platform/display_devices.h"
 #include "platform/window_list.h"
 #include "settings/settings_files.h"
+#include "shared/texts.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/menu.h"
@@ -36,12 +37,15 @@ struct AdvancedServices {
 
 // The hold-to-free keys offered, in the shortcut text form the file keeps; "None" first.
 const std::vector<std::string>& holdKeyChoices();
-// How the window names a hold key: "无" for none, else the text as stored.
+// How the window names a hold key: "None" for none (in the program's language), else the text
+// as stored.
 std::string holdKeyCaption(const std::string& text);
+// How the window names a language, in the program's language.
+std::string languageName(Language language);
 
 // The frame colours the indicator's menu offers, in its order, before "其他颜色…".
 struct IndicatorColorChoice {
-    std::string caption;
+    Text caption;
     uint32_t rgb;  // 0xRRGGBB
 };
 const std::vector<IndicatorColorChoice>& indicatorColorChoices();
@@ -58,6 +62,7 @@ struct AdvancedOptions {
     LockDisplaySettings display;  // the tray padlock, the edge indicator and its colour
     std::string holdKey;          // in the shortcut text form; empty for none
     std::vector<int> monitors;    // what every lock holds; none: the options dialog's mode
+    Language language = Language::Chinese;  // the interface's
     friend bool operator==(const AdvancedOptions&, const AdvancedOptions&) = default;
 };
 // Reads them from the file.
@@ -72,6 +77,7 @@ enum class AdvancedSetting {
     IndicatorColor,
     HoldKey,
     Monitors,
+    Language,
 };
 
 class AdvancedOptionsWindow : public ui::Form {
@@ -116,6 +122,9 @@ public:
     ui::Label HoldKeyLabel{&Settings, "HoldKeyLabel"};
     ui::Button HoldKey{&Settings, "HoldKey"};  // opens HoldKeyMenu
     ui::PopupMenu HoldKeyMenu{"HoldKeyMenu"};
+    ui::Label LanguageLabel{&Settings, "LanguageLabel"};
+    ui::Button LanguageButton{&Settings, "LanguageButton"};  // opens LanguageMenu
+    ui::PopupMenu LanguageMenu{"LanguageMenu"};
     ui::Label MonitorsLabel{&Settings, "MonitorsLabel"};
     ui::Label MonitorsNote{&Settings, "MonitorsNote"};
     ui::Button CloseButton{this, "CloseButton"};
@@ -123,6 +132,8 @@ public:
     // The tray menu's command: shows the window, not modal, sized to the work area, or brings
     // it to the front.
     void open();
+    // The captions in the program's language, the rows' and the menus' included.
+    void showTexts();
     // "添加…": the user picks a window; its program becomes a new rule, unless it is listed
     // already or cannot be read.
     void addRule();
@@ -137,6 +148,8 @@ public:
     void chooseIndicatorColor();
     // The hold-to-free key, in the shortcut text form ("None" for none).
     void setHoldKey(const std::string& text);
+    // The interface's language; the program applies it to every window.
+    void chooseLanguage(Language language);
     // The monitors every lock holds the cursor to; none for the options dialog's mode.
     void setMonitors(const std::vector<int>& numbers);
     // Selects a rule's row (-1: none); the area and start buttons show that rule.

@@ -22,6 +22,7 @@
 #include "platform/x11/x11_screens.h"
 #include "platform/x11/x11_windows.h"
 #include "settings/settings_files.h"
+#include "shared/texts.h"
 #include "shortcuts/hot_key.h"
 #include "shortcuts/shortcut.h"
 
@@ -114,6 +115,9 @@ int run() {
     // Shortcut 1 toggles, 3 locks, 4 unlocks; 2 (select area and lock) waits for the area
     // selection window.
     const SetFile set(files, folder);
+    // The interface's language, as the Windows program reads it: what this program shows takes
+    // its texts from the same table. Its messages on the standard output stay English.
+    setLanguage(languageOf(set.language()));
     std::array<std::unique_ptr<HotKeyReceiver>, 4> receivers;
     const std::array<std::function<void()>, 4> actions = {
         [&] { engine.toggle(); }, nullptr, [&] { engine.lock(); }, [&] { engine.unlock(); }};

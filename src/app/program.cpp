@@ -18,6 +18,7 @@
 #include "notices/unlock_button.h"
 #include "picker/frame_overlay.h"
 #include "picker/picker_form.h"
+#include "shared/texts.h"
 #include "shortcuts/shortcuts_dialog.h"
 
 namespace veltrum {
@@ -77,6 +78,8 @@ bool Program::start(std::optional<Command> command) {
         // cursor to. A set that no longer makes one rectangle (a monitor unplugged since) leaves
         // the locks to the options dialog's mode.
         const SetFile set(files_, programDir_);
+        // The interface's language, before the first window is built.
+        setLanguage(languageOf(set.language()));
         engine->setHoldKey(holdKeyOf(set.holdKey(), desktop_.keyNames));
         if (const auto monitors = parseMonitorNumbers(set.lockMonitors())) {
             engine->chooseMonitors(*monitors);
@@ -187,6 +190,10 @@ bool Program::start(std::optional<Command> command) {
                 break;
             case AdvancedSetting::Monitors:
                 break;  // the engine took the set when it was asked
+            case AdvancedSetting::Language:
+                setLanguage(now.language);
+                showTexts();
+                break;
         }
     };
     advancedOptions->chooseMonitors = [this](const std::vector<int>& numbers) {
@@ -236,6 +243,27 @@ bool Program::start(std::optional<Command> command) {
     listening_ = true;
     if (command) carryOutSoon(*command);
     return true;
+}
+
+void Program::showTexts() {
+    // Every window in the language now chosen: those hidden show it next time, the tray menu
+    // at its next opening. The tray's hint is the lock's own text, the same in both.
+    const auto show = [](const auto& window) {
+        if (window) window->showTexts();
+    };
+    show(StartForm);
+    show(fmain);
+    show(fGrab);
+    show(FHOT);
+    show(FselectWindow);
+    show(fabout);
+    show(fDetail);
+    show(advancedOptions);
+    show(fmessage);
+    show(fClose);
+    show(fRisiOkno);
+    show(fOurApps);
+    show(edgeFrame);
 }
 
 void Program::carryOutSoon(const Command& c) {

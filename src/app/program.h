@@ -94,6 +94,8 @@ private:
     // Expires with the program: a command posted and still waiting then does nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     void carryOutSoon(const Command& c);
+    // Every window's texts in the program's language, after the user chose another.
+    void showTexts();
 };
 
 // The folder part of a full path, with its trailing separator.

@@ -3,6 +3,7 @@
 #include "notices/unlock_hint.h"
 #include "util/reentry.h"
 #include "settings/settings_files.h"
+#include "shared/texts.h"
 #include "ui/application.h"
 
 namespace veltrum {
@@ -14,25 +15,25 @@ std::string runValueData(const std::string& exePath) {
 
 TStartForm::TStartForm(LockEngine& engine, TrayServices services)
     : ui::Form("StartForm"),
-      SelectareaLock1(popupA.add("SelectareaLock1", "选择区域并锁定")),
-      LockKurzor(popupA.add("LockKurzor", "锁定/解锁光标")),
+      SelectareaLock1(popupA.add("SelectareaLock1", {})),
+      LockKurzor(popupA.add("LockKurzor", {})),
       N4(popupA.addSeparator("N4")),
-      Setcursorarea1(popupA.add("Setcursorarea1", "选项")),
-      Shortcuts1(popupA.add("Shortcuts1", "快捷键")),
-      AdvancedOptions1(popupA.add("AdvancedOptions1", "高级选项…")),
+      Setcursorarea1(popupA.add("Setcursorarea1", {})),
+      Shortcuts1(popupA.add("Shortcuts1", {})),
+      AdvancedOptions1(popupA.add("AdvancedOptions1", {})),
       N3(popupA.addSeparator("N3")),
-      loadAtStartUp(popupA.add("loadAtStartUp", "开机启动")),
-      MonitorDetails1(popupA.add("MonitorDetails1", "显示器详情")),
+      loadAtStartUp(popupA.add("loadAtStartUp", {})),
+      MonitorDetails1(popupA.add("MonitorDetails1", {})),
       N2(popupA.addSeparator("N2")),
       VisittheVeltrumToolswebsite1(
-          popupA.add("VisittheVeltrumToolswebsite1", "访问Nardeko工具网站 ")),
-      aBOUT1(popupA.add("aBOUT1", "关于")),
+          popupA.add("VisittheVeltrumToolswebsite1", {})),
+      aBOUT1(popupA.add("aBOUT1", {})),
       N1(popupA.addSeparator("N1")),
-      OurApps1(popupA.add("OurApps1", "我们的应用程序")),
-      Close1(popupA.add("Close1", "退出")),
+      OurApps1(popupA.add("OurApps1", {})),
+      Close1(popupA.add("Close1", {})),
       engine_(engine),
       services_(std::move(services)) {
-    setCaption("Nardeko工具");
+    showTexts();
     toolWindow = true;  // no taskbar button, no task-switcher entry
     borderStyle = ui::BorderStyle::None;
     applyStyle();
@@ -55,6 +56,27 @@ TStartForm::TStartForm(LockEngine& engine, TrayServices services)
 }
 
 TStartForm::~TStartForm() = default;
+
+void TStartForm::showTexts() {
+    setCaption(tr(Text::ProductName));
+    const struct {
+        ui::MenuItem& item;
+        Text text;
+    } items[] = {
+        {SelectareaLock1, Text::MenuSelectAreaAndLock},
+        {LockKurzor, Text::MenuLockToggle},
+        {Setcursorarea1, Text::MenuOptions},
+        {Shortcuts1, Text::MenuShortcuts},
+        {AdvancedOptions1, Text::MenuAdvancedOptions},
+        {loadAtStartUp, Text::MenuStartWithWindows},
+        {MonitorDetails1, Text::MenuMonitorDetails},
+        {VisittheVeltrumToolswebsite1, Text::MenuWebsite},
+        {aBOUT1, Text::MenuAbout},
+        {OurApps1, Text::MenuOurApps},
+        {Close1, Text::MenuExit},
+    };
+    for (const auto& i : items) i.item.caption = tr(i.text);
+}
 
 void TStartForm::FormCreate() {
     const SetFile set(services_.files, services_.programDir);
@@ -99,8 +121,8 @@ void TStartForm::popupAPopup() {
     OurApps1.visible = services_.files.exists(services_.programDir + kProductListFile);
     LockKurzor.checked = engine_.state().holds();
     // The global shortcuts' texts, for display: they act through the shortcuts dialog.
-    LockKurzor.shortcutText = shortcutText ? shortcutText(1) : std::string();
-    SelectareaLock1.shortcutText = shortcutText ? shortcutText(2) : std::string();
+    LockKurzor.shortcutText = shortcutText ? shownShortcut(shortcutText(1)) : std::string();
+    SelectareaLock1.shortcutText = shortcutText ? shownShortcut(shortcutText(2)) : std::string();
 }
 
 void TStartForm::ctiClick() { selectAreaAndLock(); }
@@ -156,7 +178,7 @@ void TStartForm::tellLockRefused(std::string_view reason) {
 }
 
 void TStartForm::tellAreaTooSmall() {
-    ui::app().messageBox(this, "The selected area is too small.", "Veltrum Tools",
+    ui::app().messageBox(this, tr(Text::AreaTooSmall), "Veltrum Tools",
                          ui::mb::kTopMost | ui::mb::kIconError);
 }
 

@@ -67,6 +67,10 @@ public:
     // its menu item; empty for none. Wired by the program to the shortcuts dialog.
     std::function<std::string(int number)> shortcutText;
 
+    // The window's caption and the menu's items in the program's language; the menu shows them
+    // the next time it opens.
+    void showTexts();
+
     void FormCreate();
     void FormCloseQuery(bool& canClose);
     void FormClose();

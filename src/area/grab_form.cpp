@@ -1,4 +1,5 @@
 #include "area/grab_form.h"
+#include "shared/texts.h"
 
 #include <algorithm>
 #include <string>
@@ -53,9 +54,14 @@ std::array<Rect, 4> frameStrips(Point a, Point b) {
     }};
 }
 
+void TfGrab::showTexts() {
+    setCaption(tr(Text::GrabCaption));
+    Panel1.setCaption(tr(Text::GrabInstructions));
+    bbCancel.setCaption(tr(Text::Cancel));
+}
+
 TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
     : ui::Form("fGrab"), screens_(screens), capture_(capture) {
-    setCaption("选定区域");
     borderStyle = ui::BorderStyle::None;
     topMost = true;
     scaled = false;  // one picture pixel is one screen pixel, whatever the DPI
@@ -71,7 +77,6 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
     Panel1.setColor(ui::colors::kRed);
     Panel1.setFont({"Tahoma", 13, true, ui::colors::kWhite});
     Panel1.captionAlign = ui::TextAlign::Left;
-    Panel1.setCaption("按住桌面上的鼠标左键并拖动鼠标以定义边界区域，然后松开该按钮。");
 
     label2.setBounds(32, 40, 193, 17);
     label2.setColor(kReadoutColor);
@@ -81,9 +86,10 @@ TfGrab::TfGrab(Screens& screens, ScreenCapture& capture)
 
     // Outside the window: it is there for the Escape key.
     bbCancel.setBounds(-100, 64, 75, 25);
-    bbCancel.setCaption("取消");
     bbCancel.isCancel = true;
     bbCancel.modalResult = ui::kModalCancel;
+
+    showTexts();
 
     onActivate = [this] { FormActivate(); };
     // Activation normally comes with the showing; where the system withholds it, the showing

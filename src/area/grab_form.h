@@ -35,6 +35,8 @@ public:
     // The snapshot is released when the window has closed.
     std::optional<Rect> selectArea();
 
+    // The captions in the program's language.
+    void showTexts();
     void FormActivate();
     void ImageGrabMouseDown(ui::MouseButton button, Point p);
     void ImageGrabMouseMove(Point p);

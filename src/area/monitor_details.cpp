@@ -1,4 +1,5 @@
 #include "area/monitor_details.h"
+#include "shared/texts.h"
 
 #include "shared/look.h"
 
@@ -23,14 +24,14 @@ std::vector<std::string> displayListing(DisplayDevices& displays, int monitorCou
         }
         lines.emplace_back(" ");
         if (!device) continue;  // no such device: only its blank line
-        lines.push_back("Monitor " + std::to_string(i + 1));
-        if (!device->attachedToDesktop) lines.emplace_back("Monitor isn't active");
+        lines.push_back(tr(Text::DetailsMonitor) + std::to_string(i + 1));
+        if (!device->attachedToDesktop) lines.emplace_back(tr(Text::DetailsInactive));
         lines.push_back(device->name);
         lines.push_back(device->description);
         if (const std::optional<DisplayMode> mode = displays.currentMode(device->name)) {
-            lines.push_back("Resolution " + std::to_string(mode->width) + " x " +
+            lines.push_back(tr(Text::DetailsResolution) + std::to_string(mode->width) + " x " +
                             std::to_string(mode->height));
-            lines.push_back("Bits per pixels " + std::to_string(mode->bitsPerPixel));
+            lines.push_back(tr(Text::DetailsBitsPerPixel) + std::to_string(mode->bitsPerPixel));
         }
         lines.push_back(listingSeparator());
     }
@@ -39,13 +40,12 @@ std::vector<std::string> displayListing(DisplayDevices& displays, int monitorCou
 
 TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
     : ui::Form("fDetail"), screens_(screens), displays_(displays) {
-    setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     setColor(ui::colors::kWhite);
     setBounds(590, 285, 600, 452);  // placed there, not centred
     applyStyle();
 
-    darkHeader(Panel3, 31, "  显示器详情");
+    darkHeader(Panel3, 31, tr(Text::DetailsHeader));
     Panel3Left.setBounds(0, 0, 1, 31);
     Panel3Left.setColor(ui::colors::kSilver);
     Panel3Right.setBounds(599, 0, 1, 31);
@@ -55,7 +55,6 @@ TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
     Panel8.setAlign(ui::Align::Bottom);
     Panel8.setColor(palette::kDarkGrey);
     xig1.setBounds(512, 8, 75, 25);
-    xig1.setCaption("关闭");
     xig1.setFont(whiteFont());
     xig1.normal = {ui::colors::kGray, ui::colors::kGray, ui::colors::kGray, ui::colors::kGray,
                    ui::colors::kBlack};
@@ -74,7 +73,15 @@ TfDetail::TfDetail(Screens& screens, DisplayDevices& displays)
     Memodisplay.verticalScrollBar = true;
     Memodisplay.border = false;
 
+    showTexts();
+
     onActivate = [this] { FormActivate(); };
+}
+
+void TfDetail::showTexts() {
+    setCaption(tr(Text::ProductName));
+    Panel3.setCaption(tr(Text::DetailsHeader));
+    xig1.setCaption(tr(Text::Close));
 }
 
 void TfDetail::FormActivate() {

@@ -37,6 +37,8 @@ public:
     // The tray menu's command: shows the window, not modal.
     void open() { show(); }
     // Appends a listing of the display devices.
+    // The captions in the program's language.
+    void showTexts();
     void FormActivate();
     // Hides the window; its listing stays.
     void xig1Click() { close(); }

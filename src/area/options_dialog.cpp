@@ -4,6 +4,7 @@
 #include "shared/row_icon.h"
 #include "shared/window_table.h"
 #include "shared/look.h"
+#include "shared/texts.h"
 #include "ui/application.h"
 
 namespace veltrum {
@@ -16,7 +17,6 @@ std::string selectionText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 Tfmain::Tfmain(LockEngine& engine, Screens& screens, OptionsServices apps)
     : ui::Form("fmain"), engine_(engine), apps_(apps), screens_(screens) {
-    setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
     position = ui::FormPosition::ScreenCenter;
@@ -25,44 +25,48 @@ Tfmain::Tfmain(LockEngine& engine, Screens& screens, OptionsServices apps)
     setClientSize({577, 533});
     applyStyle();
 
-    darkHeader(Panel11, 33, " 选择光标锁定区域");
+    darkHeader(Panel11, 33, tr(Text::OptionsHeader));
     Panel1.setBounds(10, 43, 557, 430);
     Panel1.setColor(palette::kDarkGrey);
 
-    const struct {
-        ui::CheckBox& box;
-        const char* caption;
-        int top;
-    } boxes[] = {{RB0, "用户自定义", 20},  {RB1, "显示器 1", 110}, {RB2, "显示器 2", 150},
-                 {RB3, "Windows应用", 190}};
+    const int tops[kModeCount] = {20, 110, 150, 190};
     for (int mode = 0; mode < kModeCount; ++mode) {
-        boxes[mode].box.setBounds(20, boxes[mode].top, 220, 22);
-        boxes[mode].box.setCaption(boxes[mode].caption);
-        boxes[mode].box.onClick = [this, mode] { RBClick(mode); };
+        modeBox(mode)->setBounds(20, tops[mode], 220, 22);
+        modeBox(mode)->onClick = [this, mode] { RBClick(mode); };
     }
     XiButton6.setBounds(260, 18, 110, 26);
-    XiButton6.setCaption("设置区域");
     XiButton6.onClick = [this] { XiButton6Click(); };
     Label6.setBounds(44, 52, 480, 20);
-    Label6.setCaption("选择: 0,0");
+    Label6.setCaption(tr(Text::NoSelection));
     XiButton5.setBounds(260, 188, 110, 26);
-    XiButton5.setCaption("选择应用");
     XiButton5.onClick = [this] { xselectClick(); };
     Image100.setBounds(20, 230, 32, 32);
     Image100.transparent = true;
     Label1.setBounds(60, 238, 481, 20);
     rb4.setBounds(20, 300, 520, 22);
-    rb4.setCaption("在锁定区域的左上角显示解锁按钮（推荐）");
     rb4.setChecked(true);
     rb4.onClick = [this] { rb4Click(); };
     XiButton4.setBounds(467, 490, 100, 30);
-    XiButton4.setCaption("确定");
     XiButton4.onClick = [this] { XiButton4Click(); };
+
+    showTexts();
 
     onActivate = [this] { FormActivate(); };
     onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     Timer1.onTimer = [this] { keepCursorFree(); };
     onCreate = [this] { FormCreate(); };
+}
+
+void Tfmain::showTexts() {
+    setCaption(tr(Text::ProductName));
+    Panel11.setCaption(tr(Text::OptionsHeader));
+    const Text modes[kModeCount] = {Text::ModeUserDefined, Text::ModeMonitor1, Text::ModeMonitor2,
+                                    Text::ModeApplication};
+    for (int mode = 0; mode < kModeCount; ++mode) modeBox(mode)->setCaption(tr(modes[mode]));
+    XiButton6.setCaption(tr(Text::SetArea));
+    XiButton5.setCaption(tr(Text::SelectApplication));
+    rb4.setCaption(tr(Text::ShowUnlockButton));
+    XiButton4.setCaption(tr(Text::Ok));
 }
 
 ui::CheckBox* Tfmain::modeBox(int mode) {

@@ -53,6 +53,8 @@ public:
     // The tray menu's options command: the cursor is free and no lock is enforced while the
     // dialog is open.
     void open();
+    // The captions in the program's language.
+    void showTexts();
 
     void FormCreate();
     void FormActivate();

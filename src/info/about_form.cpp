@@ -1,4 +1,5 @@
 #include "info/about_form.h"
+#include "shared/texts.h"
 
 #include "shared/look.h"
 
@@ -57,7 +58,6 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
       versions_(versions),
       exePath_(std::move(exePath)),
       socialPage_(std::move(socialPage)) {
-    setCaption("关于");
     borderStyle = ui::BorderStyle::Dialog;
     scaled = false;
     setClientSize({kWidth, kHeight});
@@ -70,7 +70,6 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
     LTISk1.setBounds(0, 40, kWidth, 26);
     LTISk1.alignment = ui::TextAlign::Center;
     LTISk1.setFont(whiteFont(false, 19));
-    LTISk1.setCaption("Nardeko工具");
     Label3.setBounds((kWidth - 120) / 2, 74, 120, 18);
     Label3.alignment = ui::TextAlign::Center;
     Label3.setFont(whiteFont());
@@ -80,10 +79,8 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
     LTISk2.setBounds(0, (kHeight + 32) / 2 + 16, kWidth, 18);
     LTISk2.alignment = ui::TextAlign::Center;
     LTISk2.setFont(whiteFont());
-    LTISk2.setCaption("Copyright © Pemberlo软件. All rights reserved.");
 
     xig1.setBounds(kWidth - 75 - 12, kHeight - 25 - 12, 75, 25);
-    xig1.setCaption("关闭");
     xig1.setFont(whiteFont());
     xig1.modalResult = ui::kModalOk;
     XiButton1.setBounds(12, kHeight - 37 - 12, 43, 37);
@@ -91,7 +88,16 @@ Tfabout::Tfabout(Screens& screens, Shell& shell, FileVersions& versions, std::st
     XiButton1.setCursor(ui::Cursor::Hand);
     XiButton1.onClick = [this] { XiButton1Click(); };
 
+    showTexts();
+
     onActivate = [this] { FormActivate(); };
+}
+
+void Tfabout::showTexts() {
+    setCaption(tr(Text::AboutCaption));
+    LTISk1.setCaption(tr(Text::AboutProduct));
+    LTISk2.setCaption(tr(Text::AboutCopyright));
+    xig1.setCaption(tr(Text::Close));
 }
 
 void Tfabout::open() {

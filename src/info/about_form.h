@@ -38,6 +38,8 @@ public:
 
     // The tray menu's command: shows the window modally, unless it is already showing.
     void open();
+    // The captions in the program's language.
+    void showTexts();
     // Centres the window on the primary screen and shows the version.
     void FormActivate();
     // Opens the maker's social-media page, then closes the window.

@@ -1,4 +1,5 @@
 #include "info/our_apps_form.h"
+#include "shared/texts.h"
 
 #include <algorithm>
 
@@ -83,6 +84,12 @@ TfOurApps::Slot::Slot(ui::Control* box, int number)
     separator.setAlign(ui::Align::Bottom);  // along the panel, however wide it is
 }
 
+void TfOurApps::showTexts() {
+    setCaption(tr(Text::OurAppsCaption));
+    Panel1.setCaption(tr(Text::OurAppsHeader));
+    XiButton9.setCaption(tr(Text::Close));
+}
+
 TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string programDir,
                      std::string website)
     : ui::Form("fOurApps"),
@@ -91,7 +98,6 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
       internet_(internet),
       programDir_(std::move(programDir)),
       website_(std::move(website)) {
-    setCaption("Pemberlo软件");
     borderStyle = ui::BorderStyle::Sizeable;
     position = ui::FormPosition::ScreenCenter;
     scaled = false;
@@ -103,7 +109,6 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
     Panel1.setAlign(ui::Align::Top);
     Panel1.setColor(palette::kLightBlue);
     Panel1.setFont(makeFont(27, false, ui::colors::kWhite));
-    Panel1.setCaption(" 我们的应用 - Pemberlo软件");
     Panel1.captionAlign = ui::TextAlign::Left;
     Button1.setBounds(600, 8, 75, 25);
     Button1.setCaption("Go");
@@ -114,9 +119,9 @@ TfOurApps::TfOurApps(Shell& shell, Files& files, Internet& internet, std::string
     Panel2.setAlign(ui::Align::Bottom);
     Panel2.setColor(palette::kLightGrey);
     XiButton9.setBounds(kClientWidth - 75 - 16, 8, 75, 25);
-    XiButton9.setCaption("关闭");
     XiButton9.isCancel = true;  // Esc closes
     XiButton9.onClick = [this] { XiButton9Click(); };
+    showTexts();
 
     scb.setBounds(0, 41, kClientWidth, kClientHeight - 82);
     scb.setAlign(ui::Align::Client);

@@ -51,6 +51,8 @@ public:
 
     // The tray menu's command: shows the window, not modal.
     void open() { show(); }
+    // The captions in the program's language.
+    void showTexts();
     // Shows the stored list and starts fetching a fresh one.
     void FormCreate();
     void Button1Click() { refresh(); }

@@ -1,4 +1,5 @@
 #include "notices/edge_frame_window.h"
+#include "shared/texts.h"
 
 #include <algorithm>
 
@@ -33,7 +34,6 @@ EdgeFrameWindow::EdgeFrameWindow()
     : edges_{ui::Form("edgeFrameTop"), ui::Form("edgeFrameBottom"), ui::Form("edgeFrameLeft"),
              ui::Form("edgeFrameRight")} {
     for (ui::Form& f : edges_) {
-        f.setCaption("Nardeko工具");
         f.borderStyle = ui::BorderStyle::None;
         f.toolWindow = true;        // no taskbar button, no task-switcher entry
         f.scaled = false;           // one unit is one screen pixel
@@ -42,6 +42,11 @@ EdgeFrameWindow::EdgeFrameWindow()
         f.clickThrough = true;      // every click reaches the window below
         f.applyStyle();
     }
+    showTexts();
+}
+
+void EdgeFrameWindow::showTexts() {
+    for (ui::Form& f : edges_) f.setCaption(tr(Text::ProductName));
 }
 
 void EdgeFrameWindow::showFrame(const Rect& r, uint32_t rgb) {

@@ -23,6 +23,8 @@ public:
     EdgeFrameWindow();
 
     // EdgeFrameView
+    // The windows' caption in the program's language.
+    void showTexts();
     void showFrame(const Rect& r, uint32_t rgb) override;
     void hideFrame() override;
 

@@ -1,4 +1,5 @@
 #include "notices/first_run_notice.h"
+#include "shared/texts.h"
 
 #include "notices/pictures.h"
 #include "settings/settings_files.h"
@@ -17,7 +18,6 @@ ui::Font bold(ui::Font f) {
 
 Tfmessage::Tfmessage(Files& files, std::string programDir)
     : ui::Form("fmessage"), files_(files), programDir_(std::move(programDir)) {
-    setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
     position = ui::FormPosition::ScreenCenter;
@@ -27,24 +27,32 @@ Tfmessage::Tfmessage(Files& files, std::string programDir)
 
     Image1.setBounds(8, 16, 421, 211);
     Label1.setFont(bold(font()));
-    Label1.setCaption("Nardeko工具图标位于系统托盘中。点击图标开始。 ");
     Label1.autoSize = true;
     Label1.setBounds(11, 240, 0, 0);  // sized to its text when the notice shows
     CheckBox1.setFont(bold(font()));
     CheckBox1.setColor(ui::colors::kWhite);
     CheckBox1.setBounds(18, 280, 129, 17);
-    CheckBox1.setCaption("不再提示！");
 
     Panel1.setColor(ui::colors::kWhite);
     Panel1.setBounds(0, 0, 437, 41);
     Panel1.setAlign(ui::Align::Bottom);
     bb1.setBounds(346, 8, 75, 25);
-    bb1.setCaption("确定");
     bb1.isCancel = true;
     bb1.modalResult = ui::kModalCancel;
     bb1.onClick = [this] { bb1Click(); };
 
+    showTexts();
+
     onCreate = [this] { FormCreate(); };
+}
+
+void Tfmessage::showTexts() {
+    setCaption(tr(Text::ProductName));
+    Label1.setCaption(tr(Text::FirstRunNotice));
+    CheckBox1.setCaption(tr(Text::DontShowAgain));
+    // English runs longer: the box widens; the notice's text comes on two lines.
+    CheckBox1.setBounds(18, 280, currentLanguage() == Language::English ? 200 : 129, 17);
+    bb1.setCaption(tr(Text::Ok));
 }
 
 void Tfmessage::FormCreate() {

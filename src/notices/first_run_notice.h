@@ -23,6 +23,8 @@ public:
     ui::Button bb1{&Panel1, "bb1"};
 
     // Reads [Options] optIkonAgain of Veltrumag.cfg; unless it is 1, shows the notice modally.
+    // The captions in the program's language.
+    void showTexts();
     void FormCreate();
     // Stores the box in [Options] optIkonAgain of Veltrumag.cfg, then closes the notice.
     void bb1Click();

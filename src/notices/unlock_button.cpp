@@ -1,4 +1,5 @@
 #include "notices/unlock_button.h"
+#include "shared/texts.h"
 
 #include "notices/pictures.h"
 
@@ -33,11 +34,13 @@ TfClose::TfClose(LockEngine& engine) : ui::Form("fClose"), engine_(engine) {
     SpeedButton1.focusRect = kWhite;
     SpeedButton1.setTabStop(false);
     SpeedButton1.glyph = openPadlock();
-    SpeedButton1.setHint("解锁");
+    showTexts();
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
 
     onCreate = [this] { FormCreate(); };
 }
+
+void TfClose::showTexts() { SpeedButton1.setHint(tr(Text::UnlockHint)); }
 
 void TfClose::FormCreate() { setClientSize(kButtonSize); }
 

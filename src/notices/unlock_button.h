@@ -17,6 +17,8 @@ public:
 
     ui::Button SpeedButton1{this, "SpeedButton1"};
 
+    // The padlock's hint in the program's language.
+    void showTexts();
     void FormCreate();
     void SpeedButton1Click();
 

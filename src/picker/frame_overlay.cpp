@@ -1,4 +1,5 @@
 #include "picker/frame_overlay.h"
+#include "shared/texts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +27,7 @@ void drawFrameOutline(ui::Bitmap& picture, const Rect& r, int width, ui::Color c
 }
 
 TfRisiOkno::TfRisiOkno(Screens& screens) : ui::Form("fRisiOkno"), screens_(screens) {
-    setCaption("Nardeko工具");
+    showTexts();
     borderStyle = ui::BorderStyle::None;
     toolWindow = true;  // no taskbar button
     scaled = false;     // one picture pixel is one screen pixel
@@ -39,6 +40,8 @@ TfRisiOkno::TfRisiOkno(Screens& screens) : ui::Form("fRisiOkno"), screens_(scree
     onClose = [this] { FormClose(); };
     onCreate = [this] { FormCreate(); };
 }
+
+void TfRisiOkno::showTexts() { setCaption(tr(Text::ProductName)); }
 
 void TfRisiOkno::FormCreate() {
     const Rect desktop = screens_.virtualScreen();

@@ -22,6 +22,8 @@ public:
     // True while the picker is not showing the overlay.
     bool OverlayIdle = true;
 
+    // The caption in the program's language.
+    void showTexts();
     void FormCreate();
     // Draws the outline of FrameRect into the picture, then lets waiting messages run.
     void FormActivate();

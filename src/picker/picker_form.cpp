@@ -1,4 +1,5 @@
 #include "picker/picker_form.h"
+#include "shared/texts.h"
 
 #include <algorithm>
 
@@ -25,8 +26,13 @@ void processMessages() { ui::app().processMessages(); }
 
 }  // namespace
 
+void TFselectWindow::showTexts() {
+    setCaption(tr(Text::ProductName));
+    Panel1.setCaption(tr(Text::PickerHeader));
+    XiButton1.setCaption(tr(Text::Close));
+}
+
 TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindow"), s_(services) {
-    setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     topMost = true;
     keyPreview = true;
@@ -37,7 +43,7 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     setClientSize({745, 487});
     applyStyle();
 
-    darkHeader(Panel1, 33, "   选择窗口  ", palette::kDarkGrey, 11);
+    darkHeader(Panel1, 33, tr(Text::PickerHeader), palette::kDarkGrey, 11);
 
     Panel2.setBounds(0, 447, 745, 40);
     Panel2.setAlign(ui::Align::Bottom);
@@ -46,7 +52,6 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     // before, it would offer a list still being filled.
     Panel2.setVisible(false);
     XiButton1.setBounds(656, 7, 75, 25);
-    XiButton1.setCaption("关闭");
     XiButton1.modalResult = ui::kModalOk;
     XiButton1.setTabStop(false);
     XiButton1.normal = same(ui::colors::kGray, ui::colors::kBlack);
@@ -67,6 +72,7 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     Image3.setPicture(locateGlyph());
     Image3.setVisible(false);
 
+    showTexts();
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };
     // The list is built as the picker opens, before its modal loop runs.

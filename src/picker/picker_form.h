@@ -59,6 +59,8 @@ public:
     // The list is still to be built for this opening.
     bool ListPending = true;
 
+    // The captions in the program's language.
+    void showTexts();
     void FormCreate();
     void FormActivate();
     void FormKeyPress(char32_t key);

@@ -41,6 +41,7 @@ constexpr IntSetting kRuleCount{kAutoLock, "Count", 0};
 constexpr IntSetting kClientArea{"Advanced", "ClientArea", 0};
 constexpr StringSetting kHoldKey{"Advanced", "HoldKey", "None"};
 constexpr StringSetting kLockMonitors{"Advanced", "Monitors", ""};
+constexpr StringSetting kLanguage{"Advanced", "Language", "zh-CN"};
 constexpr IntSetting kLockedIcon{"Advanced", "LockedIcon", 1};
 constexpr IntSetting kIndicator{"Advanced", "Indicator", 0};
 constexpr StringSetting kIndicatorColor{"Advanced", "IndicatorColor", "FF0000"};
@@ -155,6 +156,10 @@ void SetFile::writeHoldKey(const std::string& text) { write(ini_, kHoldKey, text
 std::string SetFile::lockMonitors() const { return read(ini_, kLockMonitors); }
 
 void SetFile::writeLockMonitors(const std::string& text) { write(ini_, kLockMonitors, text); }
+
+std::string SetFile::language() const { return read(ini_, kLanguage); }
+
+void SetFile::writeLanguage(const std::string& tag) { write(ini_, kLanguage, tag); }
 std::string colorText(uint32_t rgb) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text(6, '0');

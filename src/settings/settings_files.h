@@ -83,6 +83,9 @@ public:
     // (the options dialog's mode).
     std::string lockMonitors() const;
     void writeLockMonitors(const std::string& text);
+    // [Advanced] Language: the interface's, "zh-CN" (the default) or "en".
+    std::string language() const;
+    void writeLanguage(const std::string& tag);
     // [Advanced] LockedIcon (0 turns the padlock off, any other value or none keeps it),
     // Indicator (1 turns it on) and IndicatorColor (RRGGBB; anything else is the default red).
     LockDisplaySettings lockDisplay() const;

@@ -1,4 +1,5 @@
 #include "shortcuts/shortcut_list.h"
+#include "shared/texts.h"
 
 namespace veltrum {
 
@@ -6,7 +7,7 @@ namespace {
 
 std::string shortcutLine(std::string_view text, std::string_view action) {
     std::string line = "  ";
-    line.append(text.empty() ? std::string_view("None") : text);
+    line.append(text.empty() ? std::string_view(tr(Text::ListNone)) : text);
     line.append(" : ");
     line.append(action);
     line.append(" ");
@@ -17,16 +18,16 @@ std::string shortcutLine(std::string_view text, std::string_view action) {
 
 std::vector<std::string> shortcutListLines(std::string_view date, std::string_view time,
                                            std::string_view toggle, std::string_view selectArea) {
-    std::string title = "Veltrum Tools - ShortCuts    ( ";
+    std::string title = tr(Text::ListTitle);
     title.append(date).append(" ").append(time).append(" )");
     return {
         " ",
         title,
         std::string(56, '_'),
         " ",
-        shortcutLine(toggle, "Lock / Unlock Cursor"),
+        shortcutLine(toggle, tr(Text::ListToggle)),
         " ",
-        shortcutLine(selectArea, "Lock User Defined Area"),
+        shortcutLine(selectArea, tr(Text::ListSelectArea)),
         " ",
     };
 }

@@ -1,4 +1,5 @@
 #include "shortcuts/shortcuts_dialog.h"
+#include "shared/texts.h"
 
 #include "settings/settings_files.h"
 #include "shared/look.h"
@@ -13,6 +14,31 @@ constexpr ui::Color kNoteColor = 0x5050FF;  // red (0x00BBGGRR)
 
 }  // namespace
 
+std::array<TFHOT::ScreenRow, 4> TFHOT::screenRows() {
+    return {{
+        {Label11, Text::ShortcutToggle, HotKey1, HotKey1Taken},
+        {Label1, Text::ShortcutLock, HotKey3, HotKey3Taken},
+        {Label3, Text::ShortcutUnlock, HotKey4, HotKey4Taken},
+        {Label2, Text::ShortcutSelectArea, HotKey2, HotKey2Taken},
+    }};
+}
+
+void TFHOT::showTexts() {
+    setCaption(tr(Text::ProductName));
+    Panel4.setCaption(tr(Text::ShortcutsHeader));
+    for (const ScreenRow& r : screenRows()) {
+        r.label.setCaption(tr(r.caption));
+        r.note.setCaption(tr(Text::ShortcutTaken));
+    }
+    XiButton8.setCaption(tr(Text::PrintShortcuts));
+    for (ui::Button* ok : {&xig1, &XiButton7}) ok->setCaption(tr(Text::Ok));
+    for (ui::Button* cancel : {&XiButton4, &xcancel}) cancel->setCaption(tr(Text::Cancel));
+    for (ui::Button* confirm : {&XiButton10, &XiButton2, &xb3, &XiButton3}) {
+        confirm->setCaption(tr(Text::Confirm));
+    }
+    XiButton5.setCaption(tr(Text::PrintShortcutsHidden));
+}
+
 TFHOT::TFHOT(LockEngine& engine, ShortcutsServices services)
     : ui::Form("FHOT"),
       fisHotKey1(services.hotKeys, "fisHotKey1"),
@@ -21,7 +47,6 @@ TFHOT::TFHOT(LockEngine& engine, ShortcutsServices services)
       fisHotKey4(services.hotKeys, "fisHotKey4"),
       engine_(engine),
       services_(std::move(services)) {
-    setCaption("Nardeko工具");
     borderStyle = ui::BorderStyle::Dialog;
     position = ui::FormPosition::ScreenCenter;
     setColor(palette::kDarkGrey);
@@ -29,29 +54,16 @@ TFHOT::TFHOT(LockEngine& engine, ShortcutsServices services)
     setClientSize({466, 276});
     applyStyle();
 
-    darkHeader(Panel4, 41, "   快捷方式", palette::kCharcoal);
+    darkHeader(Panel4, 41, tr(Text::ShortcutsHeader), palette::kCharcoal);
 
-    const struct {
-        ui::Label& label;
-        const char* caption;
-        ui::HotKeyEdit& editor;
-        ui::Label& note;
-    } screenRows[] = {
-        {Label11, "锁定/解锁光标", HotKey1, HotKey1Taken},
-        {Label1, "锁定光标", HotKey3, HotKey3Taken},
-        {Label3, "解锁光标", HotKey4, HotKey4Taken},
-        {Label2, "选择区域并锁定", HotKey2, HotKey2Taken},
-    };
     int top = 64;
-    for (const auto& r : screenRows) {
+    for (const auto& r : screenRows()) {
         r.label.setFont(whiteFont());
         r.label.setBounds(16, top + 2, 160, 17);
         r.label.alignment = ui::TextAlign::Right;
-        r.label.setCaption(r.caption);
         r.editor.setBounds(186, top, 210, 19);
         r.editor.setColor(ui::colors::kWhite);
         r.note.setBounds(402, top + 2, 60, 17);
-        r.note.setCaption(kShortcutTakenNote);
         ui::Font red = whiteFont(true);
         red.color = kNoteColor;
         r.note.setFont(red);
@@ -65,38 +77,34 @@ TFHOT::TFHOT(LockEngine& engine, ShortcutsServices services)
     // The print button is the one of the pair that shows, at the bottom left.
     for (ui::Button* b : {&XiButton8, &xig1, &XiButton4}) b->setFont(whiteFont());
     XiButton8.setBounds(12, 232, 110, 30);
-    XiButton8.setCaption("打印快捷键");
     XiButton8.onClick = [this] { XiButton8Click(); };
     xig1.setBounds(246, 232, 100, 30);
-    xig1.setCaption("确定");
     xig1.modalResult = ui::kModalOk;
     xig1.isDefault = true;
     xig1.onClick = [this] { xig1Click(); };
     XiButton4.setBounds(354, 232, 100, 30);
-    XiButton4.setCaption("取消");
     XiButton4.isCancel = true;
     XiButton4.onClick = [this] { XiButton4Click(); };
 
     const struct {
         ui::Button& button;
-        const char* caption;
         std::function<void()> click;
     } hidden[] = {
-        {XiButton7, "确定", [this] { XiButton7Click(); }},
-        {xcancel, "取消", [this] { xcancelClick(); }},
-        {XiButton10, "Confirm", [this] { XiButton10Click(); }},
-        {XiButton2, "Confirm", [this] { XiButton2Click(); }},
-        {xb3, "Confirm", [this] { xb3Click(); }},
-        {XiButton3, "Confirm", {}},
-        {XiButton5, "Print Shortcuts", [this] { XiButton5Click(); }},
+        {XiButton7, [this] { XiButton7Click(); }},
+        {xcancel, [this] { xcancelClick(); }},
+        {XiButton10, [this] { XiButton10Click(); }},
+        {XiButton2, [this] { XiButton2Click(); }},
+        {xb3, [this] { xb3Click(); }},
+        {XiButton3, {}},
+        {XiButton5, [this] { XiButton5Click(); }},
     };
     for (const auto& h : hidden) {
         h.button.setBounds(12, 232, 75, 25);
-        h.button.setCaption(h.caption);
         h.button.onClick = h.click;
         h.button.setVisible(false);
     }
     Memo1.setBounds(12, 232, 100, 30);
+    showTexts();
     Memo1.setVisible(false);
 
     fisHotKey1.OnHotKey = [this](TfisHotKey& s) { fisHotKey1HotKey(s); };
@@ -177,8 +185,9 @@ void TFHOT::printShortcutList() {
     const std::string date = services_.clock.shortDate();
     const std::string time = services_.clock.longTime();
     const std::vector<std::string> lines =
-        shortcutListLines(date, time, formatShortcut(fisHotKey1.Key(), services_.keyNames),
-                          formatShortcut(fisHotKey2.Key(), services_.keyNames));
+        shortcutListLines(date, time,
+                          shownShortcut(formatShortcut(fisHotKey1.Key(), services_.keyNames)),
+                          shownShortcut(formatShortcut(fisHotKey2.Key(), services_.keyNames)));
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += "\r\n";
@@ -186,7 +195,7 @@ void TFHOT::printShortcutList() {
     }
     Memo1.setCaption(text);
     if (!printLines(services_.printer, lines, kShortcutListPoints)) {
-        ui::app().messageBox(this, "Error Printing text.", "Error",
+        ui::app().messageBox(this, tr(Text::PrintError), tr(Text::PrintErrorCaption),
                              ui::mb::kOk | ui::mb::kIconError);
     }
 }

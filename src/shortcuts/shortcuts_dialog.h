@@ -10,6 +10,7 @@
 
 #include "lock/lock_engine.h"
 #include "platform/desktop.h"
+#include "shared/texts.h"
 #include "shortcuts/hot_key.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -25,9 +26,6 @@ struct ShortcutsServices {
     Files& files;
     std::string programDir;  // holds Veltrum.set, with its trailing separator
 };
-
-// The note beside an editor whose combination the system refused.
-inline constexpr const char* kShortcutTakenNote = "已被占用";
 
 class TFHOT : public ui::Form {
 public:
@@ -71,6 +69,9 @@ public:
     // Select area and lock, as the tray menu's item does it. Wired by the program.
     std::function<void()> selectAreaAndLock;
 
+    // The captions in the program's language.
+    void showTexts();
+
     void FormCreate();
     void FormActivate();
     // The four shortcuts from Veltrum.set into the components (registering a changed one) and
@@ -100,6 +101,14 @@ public:
     std::string menuShortcutText(int number);
 
 private:
+    // The rows on screen, top to bottom, each with its label's text.
+    struct ScreenRow {
+        ui::Label& label;
+        Text caption;
+        ui::HotKeyEdit& editor;
+        ui::Label& note;
+    };
+    std::array<ScreenRow, 4> screenRows();
     struct Row {
         ui::HotKeyEdit& editor;
         TfisHotKey& component;

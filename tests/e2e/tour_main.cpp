@@ -1,13 +1,16 @@
 // A short scripted tour of the program for people to look at: start, the tray menu, lock (the
 // edge indicator framing the area), the options dialog, unlock, the advanced options with two
 // auto-lock rules and every setting, the monitor details, the about window, the maker's
-// products, exit; a screenshot at each step into the folder given.
+// products, exit; a screenshot at each step into the folder given. With "en" after the folder,
+// the English interface instead: the tray menu, the options dialog, the picker, the shortcuts
+// dialog and the advanced options.
 #include "win/loopback_http.h"  // winsock before windows.h
 
 #include <cstdio>
 #include <string>
 
 #include "e2e/driver.h"
+#include "e2e/picker_steps.h"
 #include "e2e/tour_picker.h"
 #include "e2e/tour_installer.h"
 
@@ -31,6 +34,68 @@ void shot(const wchar_t* name) {
     Sleep(200);
 }
 
+// The English windows: a copy whose Veltrum.set chooses English, its notices seen.
+int englishTour() {
+    ScratchFolder folder(L"veltrum-tour-en");
+    folder.write(L"Veltrumag.cfg", "[Options]\r\noptIkonAgain=1\r\n");
+    folder.write(L"Veltrum.set",
+                 "[Display]\r\nDisplayOptions=1\r\n[Options]\r\nHotKey2=Ctrl+Alt+A\r\n"
+                 "[AutoLock]\r\nCount=1\r\nProgram1=C:\\windows\\system32\\notepad.exe\r\n"
+                 "Area1=2\r\nWhen1=0\r\n[Advanced]\r\nLanguage=en\r\n");
+    RunningProgram program(folder);
+    if (!waitFor([&] { return program.trayIconPresent(); }, 20000) || !program.waitIdle()) {
+        fwprintf(stderr, L"tour: the tray icon did not appear\n");
+        return 1;
+    }
+    constexpr wchar_t kTitle[] = L"Veltrum Tools";
+    mouseMove({12, 31});
+    program.openMenu(menu::kAdvanced);
+    shot(L"tray-menu");
+    RunningProgram::key(VK_ESCAPE);
+    Sleep(300);
+
+    program.pickMenuItem(menu::kOptions);
+    if (HWND dialog = program.waitWindow(kTitle)) {
+        shot(L"options");
+        // The picker, over the dialog, once its list is built.
+        if (HWND choose = childWithText(dialog, L"Choose App...")) {
+            PostMessageW(choose, BM_CLICK, 0, 0);
+            HWND picker = nullptr;
+            waitFor([&] {
+                for (HWND h : visibleWindows(program.pid(), kTitle)) {
+                    if (h != dialog && childWithText(h, L"Close")) picker = h;
+                }
+                return picker != nullptr;
+            });
+            if (picker) {
+                Sleep(500);
+                shot(L"picker");
+                PostMessageW(picker, WM_CLOSE, 0, 0);
+                waitFor([&] { return !IsWindowVisible(picker); });
+            }
+        }
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        waitFor([&] { return program.visibleWindow(kTitle) == nullptr; });
+    }
+
+    program.pickMenuItem(menu::kShortcuts);
+    if (HWND shortcuts = program.waitWindow(kTitle)) {
+        shot(L"shortcuts");
+        postKey(shortcuts, VK_ESCAPE);
+        waitFor([&] { return program.visibleWindow(kTitle) == nullptr; });
+    }
+
+    program.pickMenuItem(menu::kAdvanced);
+    if (HWND advanced = program.waitWindow(L"Advanced Options")) {
+        shot(L"advanced");
+        PostMessageW(advanced, WM_CLOSE, 0, 0);
+        waitFor([&] { return !IsWindowVisible(advanced); });
+    }
+
+    program.pickMenuItem(menu::kExit);
+    return program.waitExit(10000).has_value() ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -40,6 +105,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     outDir = argv[1];
     if (!outDir.empty() && outDir.back() != L'\\') outDir += L'\\';
+    if (argc >= 3 && std::wstring(argv[2]) == L"en") return englishTour();
 
     ScratchFolder folder(L"veltrum-tour");
     folder.write(L"Veltrum.cfg",
