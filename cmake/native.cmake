@@ -6,13 +6,16 @@ set(VELTRUM_GTEST GTest::gtest)
 
 file(GLOB VELTRUM_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
 add_executable(veltrum_tests ${VELTRUM_NATIVE_TESTS})
-target_link_libraries(veltrum_tests PRIVATE veltrum_testsupport GTest::gtest GTest::gtest_main)
+target_link_libraries(veltrum_tests PRIVATE veltrum_testsupport veltrum_fonts GTest::gtest GTest::gtest_main)
+# The painter's text tests pin their fonts (tests/fonts/fonts.conf) and scan the program's texts.
+target_compile_definitions(veltrum_tests PRIVATE VELTRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(veltrum_tests PRIVATE ${VELTRUM_WARNINGS})
 add_test(NAME native COMMAND veltrum_tests)
 
 file(GLOB VELTRUM_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 add_executable(veltrum_bench ${VELTRUM_BENCHES})
-target_link_libraries(veltrum_bench PRIVATE veltrum_testsupport benchmark::benchmark benchmark::benchmark_main)
+target_link_libraries(veltrum_bench PRIVATE veltrum_testsupport veltrum_fonts benchmark::benchmark benchmark::benchmark_main)
+target_compile_definitions(veltrum_bench PRIVATE VELTRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(veltrum_bench PRIVATE ${VELTRUM_WARNINGS})
 
 # The fuzz targets built with the host compiler, each with a main that replays its corpus

@@ -20,6 +20,15 @@ target_include_directories(veltrum_x11 PUBLIC src)
 target_link_libraries(veltrum_x11 PUBLIC veltrum_core X11::X11 X11::Xfixes X11::Xrandr)
 target_compile_options(veltrum_x11 PRIVATE ${VELTRUM_WARNINGS})
 
+# The toolkit's X11 backend: forms as X windows painted by the raster painter, put by MIT-SHM
+# (libxext-dev).
+if(NOT X11_Xext_FOUND)
+  message(FATAL_ERROR "the x11 platform needs libxext-dev")
+endif()
+add_library(veltrum_ui_x11 STATIC src/ui/x11/x11_backend.cpp)
+target_link_libraries(veltrum_ui_x11 PUBLIC veltrum_x11 veltrum_fonts X11::Xext)
+target_compile_options(veltrum_ui_x11 PRIVATE ${VELTRUM_WARNINGS})
+
 # The program: the lock engine and the shortcuts' text form over the X11 services.
 add_executable(veltrum src/app/main_x11.cpp src/shortcuts/shortcut.cpp src/shortcuts/hot_key.cpp
   src/shared/texts.cpp)
@@ -30,9 +39,10 @@ set_target_properties(veltrum PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY
 file(GLOB VELTRUM_X11_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/*.cpp)
 add_executable(veltrum_x11_tests ${VELTRUM_X11_TESTS})
 target_include_directories(veltrum_x11_tests PRIVATE tests)
-target_link_libraries(veltrum_x11_tests PRIVATE veltrum_x11 X11::Xtst GTest::gtest GTest::gtest_main)
+target_link_libraries(veltrum_x11_tests PRIVATE veltrum_x11 veltrum_ui_x11 veltrum_testsupport X11::Xtst GTest::gtest GTest::gtest_main)
 target_compile_options(veltrum_x11_tests PRIVATE ${VELTRUM_WARNINGS})
-target_compile_definitions(veltrum_x11_tests PRIVATE VELTRUM_X11_BINARY="$<TARGET_FILE:veltrum>")
+target_compile_definitions(veltrum_x11_tests PRIVATE VELTRUM_X11_BINARY="$<TARGET_FILE:veltrum>"
+                                                     VELTRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(veltrum_x11_tests veltrum)
 
 # The figures of make bench: escapes, how soon the pointer comes back, CPU and memory.

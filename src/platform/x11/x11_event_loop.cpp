@@ -7,6 +7,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace veltrum::x11 {
@@ -14,12 +15,26 @@ namespace veltrum::x11 {
 X11EventLoop::X11EventLoop(X11Connection& x)
     : x_(x),
       timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
-      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      alarm_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
 
 X11EventLoop::~X11EventLoop() {
     if (timer_ >= 0) close(timer_);
     if (wake_ >= 0) close(wake_);
     if (signals_ >= 0) close(signals_);
+    if (alarm_ >= 0) close(alarm_);
+}
+
+void X11EventLoop::setAlarm(std::optional<std::chrono::steady_clock::time_point> when) {
+    itimerspec at{};
+    if (when) {
+        // steady_clock is CLOCK_MONOTONIC; a time already past fires at once (zero disarms).
+        const auto ns = std::max<int64_t>(
+            1, std::chrono::duration_cast<std::chrono::nanoseconds>(when->time_since_epoch()).count());
+        at.it_value.tv_sec = ns / 1000000000;
+        at.it_value.tv_nsec = ns % 1000000000;
+    }
+    timerfd_settime(alarm_, TFD_TIMER_ABSTIME, &at, nullptr);
 }
 
 void X11EventLoop::quitOnSignals() {
@@ -80,25 +95,38 @@ void X11EventLoop::processPending() {
 
 bool X11EventLoop::run() {
     quit_ = false;
+    ended_ = false;
     while (!quit_) {
-        processPending();
-        if (quit_) break;
-        XFlush(x_.display());
-        pollfd fds[4] = {{x_.fd(), POLLIN, 0}, {timer_, POLLIN, 0}, {wake_, POLLIN, 0},
-                         {signals_, POLLIN, 0}};
-        if (poll(fds, signals_ >= 0 ? 4 : 3, -1) < 0) continue;
-        if (fds[0].revents & (POLLERR | POLLHUP)) return false;
-        if (signals_ >= 0 && (fds[3].revents & POLLIN)) {
-            signalfd_siginfo info;
-            [[maybe_unused]] const ssize_t n = read(signals_, &info, sizeof info);
-            break;
-        }
-        if (fds[2].revents & POLLIN) runPosted();
-        if (fds[1].revents & POLLIN) {
-            uint64_t expirations = 0;
-            [[maybe_unused]] const ssize_t n = read(timer_, &expirations, sizeof expirations);
-            if (ticking_ && onTick) onTick();  // missed expirations make one tick, not a burst
-        }
+        if (!runOnce()) return ended_;  // a signal ends well, a broken connection does not
+    }
+    return true;
+}
+
+bool X11EventLoop::runOnce() {
+    processPending();
+    if (quit_) return true;
+    if (beforeWait) beforeWait();
+    XFlush(x_.display());
+    pollfd fds[5] = {{x_.fd(), POLLIN, 0}, {timer_, POLLIN, 0}, {wake_, POLLIN, 0},
+                     {alarm_, POLLIN, 0}, {signals_, POLLIN, 0}};
+    if (poll(fds, signals_ >= 0 ? 5 : 4, -1) < 0) return true;
+    if (fds[0].revents & (POLLERR | POLLHUP)) return false;
+    if (signals_ >= 0 && (fds[4].revents & POLLIN)) {
+        signalfd_siginfo info;
+        [[maybe_unused]] const ssize_t n = read(signals_, &info, sizeof info);
+        ended_ = true;
+        return false;
+    }
+    if (fds[2].revents & POLLIN) runPosted();
+    if (fds[1].revents & POLLIN) {
+        uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t n = read(timer_, &expirations, sizeof expirations);
+        if (ticking_ && onTick) onTick();  // missed expirations make one tick, not a burst
+    }
+    if (fds[3].revents & POLLIN) {
+        uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t n = read(alarm_, &expirations, sizeof expirations);
+        if (onAlarm) onAlarm();
     }
     return true;
 }

@@ -5,8 +5,10 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
@@ -28,6 +30,11 @@ public:
     void stopTicking();
     bool ticking() const { return ticking_; }
 
+    // One more alarm for the toolkit's timers: onAlarm runs once at `when` (nothing: none set).
+    // Setting it again replaces the earlier one.
+    std::function<void()> onAlarm;
+    void setAlarm(std::optional<std::chrono::steady_clock::time_point> when);
+
     // Runs `call` on the loop's thread; from any thread.
     void post(std::function<void()> call);
 
@@ -36,6 +43,12 @@ public:
 
     // Runs until quit(); false when the X connection broke.
     bool run();
+    // Dispatches what has arrived, waiting for something when nothing has: one turn of run();
+    // false when the X connection broke or a signal asked to end (ended() then tells which).
+    bool runOnce();
+    bool ended() const { return ended_; }
+    // Runs before each wait: the toolkit paints what it damaged.
+    std::function<void()> beforeWait;
     void quit();
     // Dispatches the X events that have arrived, without waiting.
     void processPending();
@@ -47,6 +60,8 @@ private:
     int timer_ = -1;
     int wake_ = -1;
     int signals_ = -1;
+    int alarm_ = -1;
+    bool ended_ = false;
     bool ticking_ = false;
     bool quit_ = false;
     std::mutex postedLock_;
