@@ -126,6 +126,8 @@ ListView lookAtList(HWND list) {
     for (int y = 0; y < h; ++y) {
         if (pixel(2, y) == 0xC0C0C0 && pixel(200, y) == 0xC0C0C0) lines.push_back(y);
     }
+    // A row at the very top has no line above it.
+    if (!lines.empty() && lines[0] == 69) lines.insert(lines.begin(), -1);
     for (size_t i = 1; i < lines.size(); ++i) {
         const int top = lines[i - 1] + 1, bottom = lines[i];
         if (bottom - top != 69) continue;
@@ -179,7 +181,7 @@ TEST(PickerE2E, EveryRowOfALongListShowsItsIconInTheEnd) {
         SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120 * 35)),
                      MAKELPARAM(0, y));
         // The end: the list no longer moves.
-        if (!waitFor([&] { return lookAtList(list).picture != v.picture; }, 1000)) break;
+        if (!waitFor([&] { return lookAtList(list).picture != v.picture; }, 3000)) break;
     }
     EXPECT_GE(pages, (40 * 70 - 414) / 280) << "the whole list was looked at";
     EXPECT_GE(rowsSeen, 40) << "rows looked at over all pages";

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,6 +147,7 @@ struct Soak {
         };
         const auto fail = [&](const char* what) {
             failures.push_back(std::string(what) + " in round " + std::to_string(n));
+            std::printf("[ note     ] soak: %s not opened or closed in round %d\n", what, n);
         };
         HWND options = nullptr;
         if (!fromMenu(menu::kOptions, &options)) {
@@ -153,6 +155,9 @@ struct Soak {
         } else {
             HWND picker = openPicker(*program, options);
             if (!picker || !closeWindow(picker)) fail("picker");
+            // At a person's pace: the options dialog active again before it is closed.
+            program->waitIdle();
+            Sleep(300);
             if (!closeWindow(options)) fail("options dialog closed");
         }
         for (const auto& w : fromTray) {
@@ -194,40 +199,75 @@ TEST(Figures, SoakADayOfUse) {
     const Resources start = resourcesOf(s.program->pid());
     print("started", start);
 
+    // The locks first, then the windows: each measured after its first cycle and at its end.
     ASSERT_TRUE(s.cycle()) << "the first lock and unlock by the shortcut; clip " << clipRect();
+    s.program->waitIdle();
+    Sleep(1000);
+    const Resources firstCycle = resourcesOf(s.program->pid());
+    print("after the first lock and unlock", firstCycle);
+    // VELTRUM_SOAK_CYCLES makes a shorter run (the rounds of windows shrink with it).
+    int totalCycles = kCycles;
+    if (const char* n = std::getenv("VELTRUM_SOAK_CYCLES")) totalCycles = std::max(40, std::atoi(n));
+    const int totalRounds = std::max(2, totalCycles * kRounds / kCycles);
+    int cycles = 1, lost = 0, lostInARow = 0;
+    for (; cycles < totalCycles && lostInARow < 5; ++cycles) {
+        if (s.cycle()) {
+            lostInARow = 0;
+        } else {
+            ++lost;
+            ++lostInARow;
+            std::printf("[ note     ] soak: cycle %d not answered; clip %d,%d,%d,%d\n", cycles + 1,
+                        int(clipRect().left), int(clipRect().top), int(clipRect().right),
+                        int(clipRect().bottom));
+        }
+        if ((cycles + 1) % 250 == 0) {
+            print((std::to_string(cycles + 1) + " cycles").c_str(), resourcesOf(s.program->pid()));
+        }
+    }
+    s.program->waitIdle();
+    Sleep(1000);
+    const Resources afterCycles = resourcesOf(s.program->pid());
+    QueryPerformanceCounter(&t1);
+    const double cycleSeconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+    print("after the locks", afterCycles);
+
     s.round(1);
     SetForegroundWindow(front);
     s.program->waitIdle();
     Sleep(1000);
-    const Resources first = resourcesOf(s.program->pid());
-    print("after the first cycle and the first opening of every window", first);
-
-    int cycles = 1, rounds = 1, lost = 0;
-    for (; cycles < kCycles; ++cycles) {
-        if (!s.cycle()) ++lost;
-        if ((cycles + 1) % (kCycles / kRounds) == 0 && rounds < kRounds) {
-            s.round(++rounds);
-            SetForegroundWindow(front);
-        }
-        if ((cycles + 1) % 250 == 0) {
-            print((std::to_string(cycles + 1) + " cycles, " + std::to_string(rounds) + " rounds")
-                      .c_str(),
-                  resourcesOf(s.program->pid()));
+    const Resources firstRound = resourcesOf(s.program->pid());
+    print("after the first opening of every window", firstRound);
+    int rounds = 1;
+    while (rounds < totalRounds) {
+        s.round(++rounds);
+        if (rounds % 10 == 0) {
+            print((std::to_string(rounds) + " rounds").c_str(), resourcesOf(s.program->pid()));
         }
     }
     s.program->waitIdle();
     Sleep(1000);
     const Resources end = resourcesOf(s.program->pid());
-    QueryPerformanceCounter(&t1);
+    LARGE_INTEGER t2;
+    QueryPerformanceCounter(&t2);
     print("at the end", end);
-    std::printf("[ figure   ] soak: %d lock/unlock cycles (%d not answered, %d presses again), "
-                "%d rounds of every window, %.0f s; growth after the first round: private "
-                "bytes %+.2f MB, handles %+ld, GDI objects %+ld, USER objects %+ld\n",
-                cycles, lost, s.extraPresses, rounds,
-                double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart),
-                end.privateMb - first.privateMb, long(end.handles) - long(first.handles),
-                long(end.gdi) - long(first.gdi), long(end.user) - long(first.user));
-    for (const std::string& f : s.failures) std::printf("[ note     ] soak: not opened/closed: %s\n", f.c_str());
+    const auto growth = [](const Resources& a, const Resources& b) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "private bytes %+.2f MB, handles %+ld, GDI objects %+ld, USER objects %+ld",
+                      b.privateMb - a.privateMb, long(b.handles) - long(a.handles),
+                      long(b.gdi) - long(a.gdi), long(b.user) - long(a.user));
+        return std::string(text);
+    };
+    std::printf("[ figure   ] soak: %d lock/unlock cycles by the shortcut (%d not answered, %d "
+                "presses again) in %.0f s; growth after the first: %s\n",
+                cycles, lost, s.extraPresses, cycleSeconds, growth(firstCycle, afterCycles).c_str());
+    std::printf("[ figure   ] soak: %d rounds of every window in %.0f s, %zu not opened or closed; "
+                "growth after the first round: %s\n",
+                rounds, double(t2.QuadPart - t1.QuadPart) / double(freq.QuadPart),
+                s.failures.size(), growth(firstRound, end).c_str());
+    // Whether the shortcut still locks after the windows.
+    std::printf("[ figure   ] soak: the shortcut locks after the rounds: %s\n",
+                s.cycle() ? "yes" : "no");
     DestroyWindow(front);
     EXPECT_TRUE(s.program->running());
 }

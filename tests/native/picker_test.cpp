@@ -231,10 +231,10 @@ TEST_F(Picker, AnActivationDuringTheBuildLeavesOneWholeList) {
         EXPECT_EQ(p.rows().size(), titles.size());
         EXPECT_TRUE(p.scrollBox()->showing());
         EXPECT_TRUE(p.Panel2.showing());
-        ui::test::click(*shownRow(p, "Gamma").state);
+        ui::test::click(*shownRow(p, "Alpha 2").state);  // a row in view
     });
     ui::test::click(fmain().XiButton5);
-    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app62.exe");
+    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app52.exe");
 }
 
 // Twenty windows, each with an icon of its own colour, and one at the seventh place of the order
