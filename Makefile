@@ -93,6 +93,12 @@ bench: native win x11
 	echo "== the program under Wine"; \
 	step "Wine start-up figures" tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 \
 	  --gtest_filter=Figures.StartUp*; \
+	echo "== the picker with 100 windows of another program (Wine)"; \
+	step "Wine picker figure" tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 \
+	  --gtest_filter=Figures.PickerOpens*; \
+	echo "== a day of use: 1,000 locks by the shortcut, 50 openings of every window (Wine, minutes)"; \
+	step "Wine soak figures" tools/winenv wine build/win/veltrum_e2e.exe --gtest_brief=1 \
+	  --gtest_filter=Figures.Soak*; \
 	echo "== the edge indicator over a 3840 x 2160 lock (Wine)"; \
 	step "Wine indicator figures" tools/winenv --size 3840x2160 wine build/win/veltrum_e2e.exe \
 	  --gtest_brief=1 --gtest_filter=Figures.EdgeIndicator*; \

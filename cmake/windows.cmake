@@ -125,7 +125,7 @@ target_link_libraries(veltrum_e2e_driver PUBLIC shell32 user32 gdi32 advapi32)
 target_compile_options(veltrum_e2e_driver PRIVATE ${VELTRUM_WARNINGS})
 
 add_executable(veltrum_e2e tests/e2e/shell_e2e_test.cpp tests/e2e/figures_e2e_test.cpp
-  tests/e2e/picker_e2e_test.cpp tests/e2e/picker_figures_test.cpp
+  tests/e2e/picker_e2e_test.cpp tests/e2e/picker_figures_test.cpp tests/e2e/soak_figures_test.cpp
   tests/e2e/two_heads_e2e_test.cpp tests/e2e/advanced_e2e_test.cpp)
 add_library(veltrum_e2e_icon OBJECT tests/e2e/driver.rc)
 target_include_directories(veltrum_e2e_icon PRIVATE res)

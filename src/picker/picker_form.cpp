@@ -86,6 +86,9 @@ TFselectWindow::TFselectWindow(PickerServices services) : ui::Form("FselectWindo
     };
     onMouseWheel = [this](int delta) { FormMouseWheel(delta); };
     locateTimer_.onTimer = [this] { endLocate(); };
+    iconTimer_.onTimer = [this] { fillIconsStep(); };
+    // Closed before every icon is read: nothing goes on reading them.
+    onHide = [this] { iconTimer_.setEnabled(false); };
 }
 
 TFselectWindow::~TFselectWindow() { clearList(); }
@@ -106,6 +109,8 @@ void TFselectWindow::FormActivate() {
 }
 
 void TFselectWindow::clearList() {
+    iconTimer_.setEnabled(false);
+    if (box_) box_->onScroll = nullptr;
     // The last row first, the rows before the box that holds them.
     while (!rows_.empty()) rows_.pop_back();
     box_.reset();
@@ -130,24 +135,86 @@ void TFselectWindow::buildList() {
     box_ = std::make_unique<ui::ScrollBox>(&Panel3, "ScrollBox1");
     box_->setColor(ui::colors::kWhite);
     box_->wheelStep = kPickerWheelStep;
+    box_->onScroll = [this] { fillIconsInView(); };
     box_->setAlign(ui::Align::Client);
     table_ = std::make_unique<WindowTable>(collectWindows(s_.list, s_.windows));
     RowCount = 0;
     // No visible window at all: the next activation tries again.
     if (table_->EnumCount == 0) return;
 
-    // Hidden while it fills, so that no row is clicked before the build ends.
+    // Hidden while it fills, so that no row is clicked before the build ends. A row in view
+    // gets its icon as it is made; a row below the fold takes its place (its window has an icon
+    // in nearly every case) and gets its icon once the picker shows.
     box_->setVisible(false);
     for (int i = 0; i < table_->listed(); ++i) {
         xadd(i);
         CheckRow(i);
-        processMessages();
+        if (Row* r = row(i); r && r->iconPending && inView(*r)) fillIcon(*r);
+        if ((i + 1) % kRowsBetweenMessages == 0) processMessages();
     }
     box_->setVisible(true);
     Panel2.setVisible(true);
     ListPending = false;
     // A close asked for during the build is dropped: the picker is open when the build ends.
     setModalResult(ui::kModalNone);
+    const bool pending = std::any_of(rows_.begin(), rows_.end(),
+                                     [](const auto& r) { return r->iconPending; });
+    iconTimer_.setEnabled(pending);
+}
+
+bool TFselectWindow::inView(const Row& r) const {
+    if (!box_ || !r.panel->visible()) return false;
+    const Rect b = r.panel->bounds();
+    return b.top < box_->scrollY() + box_->viewHeight() && b.bottom > box_->scrollY();
+}
+
+void TFselectWindow::fillIcon(Row& r) {
+    if (!r.iconPending) return;
+    r.iconPending = false;
+    RowPicture picture = rowIcon(r.window, s_.icons, s_.list, s_.windows);
+    r.icon->setPicture(std::move(picture.picture));
+    if (picture.hasIcon) return;
+    // A window without any icon never gets a visible row. One above the view takes the rows in
+    // view up with it unless the list scrolls by as much.
+    const int y = box_->scrollY();
+    const bool above = r.panel->bounds().bottom <= y;
+    r.panel->setVisible(false);
+    if (above) box_->scrollTo(y - kRowHeight);
+}
+
+void TFselectWindow::fillIconsInView() {
+    if (building_ || !box_) return;
+    const ReentryGuard once(filling_);
+    if (!once.entered()) return;
+    // A row hidden for want of an icon brings the next one into view: look again.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto& r : rows_) {
+            if (r->iconPending && inView(*r)) {
+                fillIcon(*r);
+                again = true;
+            }
+        }
+    }
+}
+
+void TFselectWindow::fillIconsStep() {
+    if (building_ || !box_) return;
+    {
+        const ReentryGuard once(filling_);
+        if (!once.entered()) return;
+        int filled = 0;
+        for (auto& r : rows_) {
+            if (filled == kIconsPerStep) break;
+            if (!r->iconPending) continue;
+            fillIcon(*r);
+            ++filled;
+        }
+    }
+    fillIconsInView();
+    const bool pending = std::any_of(rows_.begin(), rows_.end(),
+                                     [](const auto& r) { return r->iconPending; });
+    if (!pending) iconTimer_.setEnabled(false);
 }
 
 TFselectWindow::Row* TFselectWindow::row(int index) {
@@ -190,10 +257,8 @@ void TFselectWindow::xadd(int slotIndex) {
     row->icon->center = true;
     row->icon->setCursor(ui::Cursor::Hand);
     row->icon->onClick = [this, r] { chooseRow(r); };
-    RowPicture picture = rowIcon(*handle, s_.icons, s_.list, s_.windows);
-    row->icon->setPicture(std::move(picture.picture));
-    // A window without any icon never gets a visible row.
-    if (picture.hasIcon) row->panel->setVisible(true);
+    // Its icon is read once the row is accepted: at once in view, after the showing below it.
+    row->iconPending = true;
 
     const ui::Font base = font();
     row->folder = std::make_unique<ui::Button>(row->body.get(), "iscioknol110" + n);
@@ -249,7 +314,6 @@ void TFselectWindow::xadd(int slotIndex) {
     row->locate->onClick = [this, r] { locateRow(r); };
 
     rows_.push_back(std::move(row));
-    processMessages();
 }
 
 void TFselectWindow::CheckRow(int slotIndex) {
@@ -261,7 +325,6 @@ void TFselectWindow::CheckRow(int slotIndex) {
     if (slot.title != "Program Manager" && handle != 0) {
         probe = probeWindow(handle, s_.list, s_.windows);
     }
-    processMessages();
     const bool own = s_.list.windowProcessId(handle) == s_.list.ownProcessId();
     if (!AcceptWindow(slot.title, slot.className, probe, own)) {
         const auto it = std::find_if(rows_.begin(), rows_.end(),
@@ -270,6 +333,7 @@ void TFselectWindow::CheckRow(int slotIndex) {
         return;
     }
     r->window = handle;
+    r->panel->setVisible(true);
 }
 
 void TFselectWindow::chooseRow(int index) {

@@ -31,6 +31,13 @@ struct PickerServices {
 inline constexpr int kPickerWheelStep = 8;
 // How long the locate display shows its frame.
 inline constexpr int kLocateShowMs = 1000;
+// The build lets pending messages run once every this many rows.
+inline constexpr int kRowsBetweenMessages = 8;
+// Once the picker shows, the icons of the rows below the fold are filled in this many at a time,
+// at each tick of a timer of this interval: the timer's message comes only when no input or
+// painting waits.
+inline constexpr int kIconsPerStep = 6;
+inline constexpr int kIconStepMs = 10;
 
 class TFselectWindow : public ui::Form {
 public:
@@ -83,12 +90,16 @@ public:
         std::unique_ptr<ui::Image> icon;
         std::unique_ptr<ui::Label> title, path, state;
         std::unique_ptr<ui::Button> folder, locate;
+        // Placed, its icon still to be read: never in view meanwhile.
+        bool iconPending = false;
     };
     const std::vector<std::unique_ptr<Row>>& rows() const { return rows_; }
     ui::ScrollBox* scrollBox() const { return box_.get(); }
     const WindowTable& table() const { return *table_; }
     // The locate display is under way.
     bool locating() const { return locateTimer_.enabled(); }
+    // Icons of rows below the fold are still being filled in.
+    bool fillingIcons() const { return iconTimer_.enabled(); }
 
 private:
     void buildList();
@@ -97,6 +108,13 @@ private:
     void CheckRow(int slot);
     Row* row(int index);
     void endLocate();
+    // Reads the row's icon and shows it; a row whose window has no icon at all is hidden.
+    void fillIcon(Row& r);
+    bool inView(const Row& r) const;
+    // Every row in view gets its icon now, before anything is painted there.
+    void fillIconsInView();
+    // The timer's step: the next few rows, from the top.
+    void fillIconsStep();
 
     PickerServices s_;
     TfRisiOkno* overlay_ = nullptr;
@@ -106,7 +124,11 @@ private:
     int RowCount = 0;
     // A build is under way: the activation that its pending messages bring starts no second one.
     bool building_ = false;
+    // Icons are being filled in: a scroll caused by the filling waits for the filling's own
+    // look at the rows in view.
+    bool filling_ = false;
     ui::Timer locateTimer_{kLocateShowMs, false};
+    ui::Timer iconTimer_{kIconStepMs, false};
 };
 
 }  // namespace veltrum

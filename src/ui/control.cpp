@@ -456,6 +456,7 @@ void ScrollBox::scrollTo(int y) {
     if (y == scrollY_) return;
     scrollY_ = y;
     changed(Change::Scroll);
+    fire(onScroll);
 }
 
 void ScrollBox::scrollXTo(int x) {
@@ -463,6 +464,7 @@ void ScrollBox::scrollXTo(int x) {
     if (x == scrollX_) return;
     scrollX_ = x;
     changed(Change::Scroll);
+    fire(onScroll);
 }
 
 void ScrollBox::userWheel(int delta) {

@@ -302,6 +302,9 @@ public:
     bool verticalBar() const { return verticalBar_; }
     bool horizontalBar() const { return horizontalBar_; }
     int wheelStep = 40;
+    // The content moved in the box (raised after scrollY() or scrollX() changed, before anything
+    // is painted at the new place).
+    std::function<void()> onScroll;
     // Top-aligned rows never get narrower than their controls need (as much room right of the
     // rightmost one as left of the leftmost): a narrower box scrolls them sideways.
     bool scrollsHorizontally = false;

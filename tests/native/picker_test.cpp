@@ -2,7 +2,10 @@
 // dialog, the rebuild at every opening, the locate display, the folder button, Esc and the wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -200,28 +203,185 @@ TEST_F(Picker, ClosedWithoutAChoiceAfterTheTargetClosedEmptiesTheLabel) {
     EXPECT_EQ(fmain().Image100.picture().width(), 32) << "a stand-in picture";
 }
 
-// The build lets pending messages run; the picker's activation among them does not build again.
+// The build lets pending messages run (every few rows); the picker's activation among them does
+// not build again.
 TEST_F(Picker, AnActivationDuringTheBuildLeavesOneWholeList) {
     start();
-    app("Alpha", {0, 0, 500, 500}, 60);
+    std::vector<std::string> titles;
+    for (int i = 0; i < kRowsBetweenMessages; ++i) {
+        titles.push_back("Alpha " + std::to_string(i));
+        app(titles.back(), {0, 0, 500, 500}, 50 + i);
+    }
+    titles.push_back("Beta");
     app("Beta", {0, 0, 500, 500}, 61);
+    titles.push_back("Gamma");
     app("Gamma", {0, 0, 500, 500}, 62);
     openOptions();
     int activations = 0;
+    bool duringBuild = false;
     headless.backend.post([&] {
         ++activations;
+        duringBuild = !picker().Panel2.visible();
         picker().userActivate();
     });
     inPicker([&](TFselectWindow& p) {
         EXPECT_EQ(activations, 1);
-        EXPECT_EQ(shownTitles(p), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-        EXPECT_EQ(p.rows().size(), 3u);
+        EXPECT_TRUE(duringBuild) << "the activation came while the list was being built";
+        EXPECT_EQ(shownTitles(p), titles);
+        EXPECT_EQ(p.rows().size(), titles.size());
         EXPECT_TRUE(p.scrollBox()->showing());
         EXPECT_TRUE(p.Panel2.showing());
-        ui::test::click(*shownRow(p, "Gamma").state);
+        ui::test::click(*shownRow(p, "Alpha 2").state);  // a row in view
     });
     ui::test::click(fmain().XiButton5);
-    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app62.exe");
+    EXPECT_EQ(fmain().Label1.caption(), "C:\\Apps\\app52.exe");
+}
+
+// Twenty windows, each with an icon of its own colour, and one at the seventh place of the order
+// with no icon anywhere: six rows fit in view (70 pixels each, 414 pixels of list).
+struct PickerIcons : ::testing::Test, PickerRig {
+    std::map<std::string, uint32_t> colours;  // by title
+    std::map<WindowHandle, std::string> titles;
+
+    void SetUp() override {
+        start();
+        for (int i = 0; i < 20; ++i) {
+            char title[16];
+            std::snprintf(title, sizeof title, "Window %02d", i);
+            const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(0x0A1020 * (i + 1));
+            colours[title] = colour;
+            programs().processPaths[60 + i] = "C:\\Apps\\app" + std::to_string(60 + i) + ".exe";
+            titles[programs().addWindow({0, 0, 500, 500}, {.title = title,
+                                                           .pid = static_cast<uint32_t>(60 + i),
+                                                           .icon = solidIcon({32, 32}, colour)})] =
+                title;
+        }
+        programs().processPaths[90] = "C:\\Apps\\bare.exe";
+        titles[programs().addWindow({0, 0, 500, 500}, {.title = "Window 06 bare", .pid = 90})] =
+            "Window 06 bare";
+        openOptions();
+    }
+    static const ui::ScrollBox& box(const TFselectWindow& p) { return *p.scrollBox(); }
+    static bool inView(const TFselectWindow& p, const Row& r) {
+        const Rect b = r.panel->bounds();
+        return r.panel->showing() && b.top < box(p).scrollY() + box(p).viewHeight() &&
+               b.bottom > box(p).scrollY();
+    }
+    // The row's icon as it would be painted: its window's colour, or 0 for a blank picture.
+    static uint32_t iconShown(const Row& r) {
+        const ui::Bitmap& pic = r.icon->picture();
+        return pic.width() == 32 ? pic.row(16)[16] : 0;
+    }
+    // Every row in view shows its own window's icon; the titles of the rows in view.
+    std::vector<std::string> checkRowsInView(const TFselectWindow& p) {
+        std::vector<std::string> seen;
+        for (const auto& r : p.rows()) {
+            if (!inView(p, *r)) continue;
+            seen.push_back(r->title->hint());
+            EXPECT_EQ(iconShown(*r), colours[r->title->hint()]) << r->title->hint();
+        }
+        return seen;
+    }
+    std::vector<std::string> asked() const {
+        std::vector<std::string> out;
+        for (const WindowHandle w : desk.programs.windowIconsAsked) out.push_back(titles.at(w));
+        return out;
+    }
+};
+
+TEST_F(PickerIcons, RowsBelowTheFoldGetTheirIconsAfterThePickerShows) {
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_TRUE(p.Panel2.showing()) << "the picker shows with its list";
+        EXPECT_EQ(checkRowsInView(p), (std::vector<std::string>{"Window 00", "Window 01", "Window 02",
+                                                                "Window 03", "Window 04", "Window 05"}));
+        EXPECT_EQ(asked().size(), 6u) << "only the rows in view were read before the showing";
+        EXPECT_EQ(p.rows().size(), 21u) << "every row has its place and its texts";
+        EXPECT_EQ(p.rows()[15]->title->caption(), "WINDOW 14");
+        EXPECT_TRUE(p.fillingIcons());
+
+        headless.backend.advance(kIconStepMs * 10);
+        EXPECT_FALSE(p.fillingIcons());
+        EXPECT_EQ(asked().size(), 21u);
+        std::vector<std::string> shown;
+        for (const auto& r : p.rows()) {
+            if (!r->panel->showing()) continue;
+            shown.push_back(r->title->hint());
+            EXPECT_EQ(iconShown(*r), colours[r->title->hint()]) << r->title->hint();
+        }
+        EXPECT_EQ(shown.size(), 20u) << "the window without any icon keeps an invisible row";
+        EXPECT_EQ(box(p).contentHeight(), 20 * 70);
+        EXPECT_EQ(checkRowsInView(p).front(), "Window 00") << "the view did not move";
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+}
+
+// A row that comes into view before the timer reached it gets its icon as the list moves, before
+// anything is painted: by the wheel, the scroll bar to the end, and back.
+TEST_F(PickerIcons, ARowScrolledIntoViewGetsItsIconAtOnce) {
+    inPicker([&](TFselectWindow& p) {
+        ASSERT_TRUE(p.fillingIcons());
+        p.userMouseWheel(-120 * 30);  // 240 pixels: rows 3 to 9 of the order in view
+        auto seen = checkRowsInView(p);
+        EXPECT_EQ(seen.front(), "Window 03");
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Window 06 bare"), 0)
+            << "the row without an icon is hidden as it comes into view";
+        EXPECT_EQ(seen.back(), "Window 09");
+
+        p.scrollBox()->scrollTo(100000);  // the scroll bar dragged to the end
+        seen = checkRowsInView(p);
+        EXPECT_EQ(seen.back(), "Window 19");
+        const int atEnd = box(p).scrollY();
+        const std::string firstInView = seen.front();
+        // The timer fills the rows between; the rows in view stay where they are.
+        headless.backend.advance(kIconStepMs * 10);
+        EXPECT_FALSE(p.fillingIcons());
+        EXPECT_EQ(checkRowsInView(p).front(), firstInView);
+        EXPECT_EQ(box(p).scrollY(), atEnd);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+}
+
+// A row without any icon found above the view once the user went further down: the rows in view
+// stay where the user sees them.
+TEST_F(PickerIcons, AHiddenRowAboveTheViewLeavesTheRowsInViewInPlace) {
+    inPicker([&](TFselectWindow& p) {
+        // The rows at places 10 to 15 in view, the one without an icon at place 7 above them.
+        p.scrollBox()->scrollTo(10 * 70);
+        const auto before = checkRowsInView(p);
+        ASSERT_EQ(before.front(), "Window 09");
+        const int y = box(p).scrollY();
+        headless.backend.advance(kIconStepMs * 10);
+        EXPECT_EQ(checkRowsInView(p), before);
+        EXPECT_EQ(box(p).scrollY(), y - 70);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
+}
+
+TEST_F(PickerIcons, ClosingBeforeTheIconsAreDoneLeavesNothingRunning) {
+    size_t askedAtClose = 0;
+    inPicker([&](TFselectWindow& p) {
+        headless.backend.advance(kIconStepMs);  // one step: six more
+        askedAtClose = asked().size();
+        EXPECT_EQ(askedAtClose, 12u);
+        ui::test::typeChar(p, 27);
+    });
+    ui::test::click(fmain().XiButton5);
+    EXPECT_FALSE(picker().visible());
+    EXPECT_FALSE(picker().fillingIcons());
+    headless.backend.advance(5000);
+    EXPECT_EQ(asked().size(), askedAtClose) << "no icon is read once the picker closed";
+    // The next opening builds its list again, its rows in view first.
+    desk.programs.windowIconsAsked.clear();
+    inPicker([&](TFselectWindow& p) {
+        EXPECT_EQ(asked().size(), 6u);
+        headless.backend.advance(kIconStepMs * 10);
+        EXPECT_EQ(asked().size(), 21u);
+        p.XiButton1.userClick();
+    });
+    ui::test::click(fmain().XiButton5);
 }
 
 TEST_F(Picker, OnlyEscapeClosesOtherKeysDoNothing) {

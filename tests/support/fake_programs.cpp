@@ -69,6 +69,7 @@ int FakePrograms::compareText(std::string_view a, std::string_view b) {
 }
 
 std::optional<IconPicture> FakePrograms::windowIcon(WindowHandle w) {
+    windowIconsAsked.push_back(w);
     if (!desk_->isWindow(w) || !info_.count(w) || info_[w].hung) return std::nullopt;
     return info_[w].icon;
 }

@@ -38,6 +38,7 @@ struct FakeProgramsState {
     std::map<std::string, IconPicture> executableIcons;  // a file missing here has no icon
     std::vector<uint32_t> processesOpened;
     std::vector<std::string> fileIconsAsked;
+    std::vector<WindowHandle> windowIconsAsked;
     std::vector<std::string> shownInFolder;
     int titleReads = 0;
 
