@@ -158,7 +158,13 @@ struct Soak {
             // At a person's pace: the options dialog active again before it is closed.
             program->waitIdle();
             Sleep(300);
-            if (!closeWindow(options)) fail("options dialog closed");
+            // By its OK button: closed without OK the dialog leaves the mode unconfirmed, and the
+            // next toggle asks for a mode again instead of locking.
+            const HWND ok = childWithText(options, L"确定");
+            if (ok) PostMessageW(ok, BM_CLICK, 0, 0);
+            if (!ok || !waitFor([&] { return !IsWindowVisible(options); }, 3000)) {
+                fail("options dialog closed by OK");
+            }
         }
         for (const auto& w : fromTray) {
             if (!fromMenu(w.item)) fail(w.name);
