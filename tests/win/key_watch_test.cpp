@@ -107,6 +107,12 @@ TEST(KeyWatchWin, AMouseSideButtonIsPolledAndTheMouseIsTakenOnlyWhileItsMovesAre
     std::vector<bool> seen;
     ASSERT_TRUE(watch.start(VK_XBUTTON1, [&](bool down) { seen.push_back(down); }));
     EXPECT_EQ(registeredDevices(), before) << "no raw input for a mouse button alone";
+    // (That the moves then arrive is shown with a keyboard key above.)
+    watch.followMoves([] {});
+    EXPECT_EQ(registeredDevices(), before + 1) << "the mouse, while its moves are followed";
+    watch.stopFollowingMoves();
+    EXPECT_EQ(registeredDevices(), before) << "and removed once they are not";
+
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_XDOWN;
@@ -116,18 +122,6 @@ TEST(KeyWatchWin, AMouseSideButtonIsPolledAndTheMouseIsTakenOnlyWhileItsMovesAre
     // Held as a user holds it: the 25 ms look sees it.
     EXPECT_TRUE(waitUntil(app.backend, [&] { return seen.size() == 1; }, 1000));
     std::printf("[ figure ] side button down seen after %lld ms\n", msSince(pressed));
-
-    int moves = 0;
-    watch.followMoves([&] { ++moves; });
-    EXPECT_EQ(registeredDevices(), before + 1) << "the mouse, while its moves are followed";
-    sendMouse(MOUSEEVENTF_MOVE, {200, 200});
-    EXPECT_TRUE(waitUntil(app.backend, [&] { return moves > 0; }, 1000));
-    watch.stopFollowingMoves();
-    EXPECT_EQ(registeredDevices(), before) << "and removed once they are not";
-    const int movesThen = moves;
-    sendMouse(MOUSEEVENTF_MOVE, {260, 260});
-    ui::win32::test::settle(app.backend, 200);
-    EXPECT_EQ(moves, movesThen);
 
     in.mi.dwFlags = MOUSEEVENTF_XUP;
     SendInput(1, &in, sizeof(in));
