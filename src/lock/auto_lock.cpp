@@ -57,17 +57,20 @@ void AutoLock::seeInFront(WindowHandle w) {
 }
 
 void AutoLock::cameToFront(WindowHandle w) {
-    // This program's own windows (its menu, its dialogs) are not another program.
-    if (w != 0 && programs_.windowProcessId(w) == programs_.ownProcessId()) return;
+    // This program's own windows (its menu, its dialogs) are not another program. Each question
+    // about another program's window is a round trip to the system: each is asked once.
+    const uint32_t pid = w != 0 ? programs_.windowProcessId(w) : WindowList::kNoProcess;
+    if (w != 0 && pid == programs_.ownProcessId()) return;
     // A cloaked window is judged again when told once more (uncloaked) or at the next tick.
-    front_ = w != 0 && programs_.isCloaked(w) ? 0 : w;
+    const bool cloaked = w != 0 && programs_.isCloaked(w);
+    front_ = cloaked ? 0 : w;
     if (engine_.locked()) {
         // The user's lock: no rule starts or ends it; it is held again at once.
         engine_.reapply();
         return;
     }
     std::string path;
-    const AutoLockRule* rule = ruleFor(w, path);
+    const AutoLockRule* rule = cloaked ? nullptr : ruleFor(w, pid, path);
     if (!rule) {
         events_.follow(followed_ = 0);
         engine_.endAutoLock();
@@ -109,9 +112,14 @@ const AutoLockRule* AutoLock::ruleFor(WindowHandle w, std::string& path) {
     // A cloaked window (on another virtual desktop, a suspended app's frame) is not seen by the
     // user: nothing to hold the cursor in.
     if (w == 0 || rules_.empty() || programs_.isCloaked(w)) return nullptr;
-    const uint32_t pid = windowProgramProcessId(w, programs_);
+    return ruleFor(w, programs_.windowProcessId(w), path);
+}
+
+const AutoLockRule* AutoLock::ruleFor(WindowHandle w, uint32_t ownPid, std::string& path) {
+    if (w == 0 || rules_.empty()) return nullptr;
+    const uint32_t pid = windowProgramProcessId(w, ownPid, programs_);
     if (pid == WindowList::kNoProcess) return nullptr;
-    path = programs_.processImagePath(pid);
+    path = paths_.pathOf(w, pid);
     if (path.empty()) return nullptr;
     for (const AutoLockRule& rule : rules_) {
         if (samePath(rule.program, path)) return &rule;

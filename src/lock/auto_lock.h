@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lock/lock_engine.h"
+#include "lock/process_paths.h"
 #include "platform/window_events.h"
 #include "platform/window_list.h"
 #include "settings/settings_files.h"
@@ -49,10 +50,13 @@ private:
     // The rule for the window's program (a Store app's own, not its frame host), and the
     // program's path; nothing for an unlisted program or a cloaked window.
     const AutoLockRule* ruleFor(WindowHandle w, std::string& path);
+    // The same for a window not cloaked whose own process is known.
+    const AutoLockRule* ruleFor(WindowHandle w, uint32_t ownPid, std::string& path);
 
     LockEngine& engine_;
     WindowList& programs_;
     WindowEvents& events_;
+    ProcessPaths paths_{programs_};
     std::vector<AutoLockRule> rules_;
     // The window last seen in front, by an event or by the tick: the one knowledge of it.
     WindowHandle front_ = 0;

@@ -63,6 +63,27 @@ public:
     virtual bool isDown(unsigned virtualKey) = 0;
 };
 
+// The mouse's buttons as virtual-key codes: left, right, middle and the two side buttons.
+inline bool isMouseButton(unsigned virtualKey) {
+    return virtualKey == 1 || virtualKey == 2 || virtualKey == 4 || virtualKey == 5 ||
+           virtualKey == 6;
+}
+
+// What a key watch asks the system to send it. The keyboard while a key of it is watched. A
+// mouse button is looked at by a poll (a hold key is held for longer than its period), so the
+// mouse's raw input is taken only while its moves are followed: during a game, every move of the
+// mouse would otherwise wake the program for the whole lock.
+struct WatchedInput {
+    bool keyboard = false;
+    bool mouse = false;
+    bool pollButton = false;
+    friend bool operator==(const WatchedInput&, const WatchedInput&) = default;
+};
+inline WatchedInput watchedInput(unsigned virtualKey, bool followingMoves) {
+    const bool button = virtualKey != 0 && isMouseButton(virtualKey);
+    return {virtualKey != 0 && !button, followingMoves, button};
+}
+
 class KeyNames {
 public:
     virtual ~KeyNames() = default;

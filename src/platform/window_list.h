@@ -36,6 +36,9 @@ public:
     virtual uint32_t windowProcessId(WindowHandle w) = 0;
     // The full path of a process's executable; empty when the process cannot be opened or read.
     virtual std::string processImagePath(uint32_t pid) = 0;
+    // When the process started, in the system's own units: with the id it names the process (an
+    // id is given again once its process has ended). 0 when it cannot be read.
+    virtual uint64_t processStartTime(uint32_t /*pid*/) { return 0; }
     // This program's own process.
     virtual uint32_t ownProcessId() = 0;
     virtual ShowState showState(WindowHandle w) = 0;
@@ -56,12 +59,15 @@ inline constexpr std::string_view kAppContentClass = "Windows.UI.Core.CoreWindow
 // The process of the program a window shows: the owner of a Store app's content inside its frame,
 // the window's own process otherwise (and for a frame that holds no content). kNoProcess when the
 // window is gone.
-inline uint32_t windowProgramProcessId(WindowHandle w, WindowList& list) {
-    const uint32_t own = list.windowProcessId(w);
+// `own` is the window's own process, when the caller has asked it already.
+inline uint32_t windowProgramProcessId(WindowHandle w, uint32_t own, WindowList& list) {
     if (own == WindowList::kNoProcess || list.windowClass(w) != kAppFrameClass) return own;
     const WindowHandle content = list.childWindow(w, kAppContentClass);
     const uint32_t app = content == 0 ? WindowList::kNoProcess : list.windowProcessId(content);
     return app == WindowList::kNoProcess ? own : app;
+}
+inline uint32_t windowProgramProcessId(WindowHandle w, WindowList& list) {
+    return windowProgramProcessId(w, list.windowProcessId(w), list);
 }
 
 // An icon drawn at its own size on white: 0xAARRGGBB, rows top to bottom.

@@ -178,6 +178,33 @@ TEST_F(AutoLockE2E, TheListedWindowInFrontHoldsTheCursorToItsFrameAndFollowsItsM
     EXPECT_TRUE(clipBecomes(Rect{260, 200, 760, 540})) << "clip " << clipRect();
 }
 
+// The user drags the listed window by its title bar, then a program moves it: the clip follows
+// both. The program hears the window's location only between the system's move/size start and
+// end events, and its tick finds any other move (Wine 8 raises neither event for another
+// process's window: the tick follows both here).
+TEST_F(AutoLockE2E, TheClipFollowsTheWindowDraggedByTheUserAndMovedByAProgram) {
+    startWith(0);
+    ASSERT_TRUE(bringToFront(listed_));
+    ASSERT_TRUE(clipBecomes(frameOf(listed_)));
+    const Rect before = frameOf(listed_);
+    const Point grip{before.left + 150,
+                     before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ASSERT_EQ(SendMessageW(listed_, WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y)), HTCAPTION);
+    mouseMove(grip);
+    mouseButton(true);
+    for (int step = 1; step <= 4; ++step) mouseMove({grip.x + 10 * step, grip.y + 8 * step});
+    mouseButton(false);
+    // The drag runs in this thread's window: its messages are pumped until it has moved.
+    const Rect dragged{before.left + 40, before.top + 32, before.right + 40, before.bottom + 32};
+    ASSERT_TRUE(pumpFor([&] { return frameOf(listed_) == dragged; }))
+        << "frame " << frameOf(listed_);
+    EXPECT_TRUE(clipBecomes(dragged)) << "clip " << clipRect();
+
+    SetWindowPos(listed_, nullptr, 300, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(clipBecomes(frameOf(listed_))) << "clip " << clipRect();
+    EXPECT_EQ(clipRect().left, 300);
+}
+
 // Wine 8 raises no foreground event when its minesweeper takes the front: the tick sees it and
 // ends the auto-lock. The listed program back in front is a change all the same, though it was
 // the last window an event told: the lock comes again, every time.

@@ -187,6 +187,53 @@ TEST(HoldKey, TheKeyIsWatchedOnlyWhileALockIsOnAndMovesOnlyWhileTheCursorMustCom
     EXPECT_EQ(rig.desk.keyWatch.starts, rig.desk.keyWatch.stops);
 }
 
+// What the watch asks the system for: the keyboard for a key of it; a mouse button by a poll;
+// the mouse's raw input only while the moves are followed.
+TEST(HoldKey, TheMouseIsTakenOnlyWhileItsMovesAreFollowed) {
+    struct Case {
+        unsigned key;
+        bool following;
+        WatchedInput input;
+    };
+    const Case cases[] = {
+        {0, false, {}},
+        {0, true, {.mouse = true}},
+        {kScrollLock, false, {.keyboard = true}},
+        {kScrollLock, true, {.keyboard = true, .mouse = true}},
+        {0x05, false, {.pollButton = true}},  // XButton1
+        {0x06, false, {.pollButton = true}},  // XButton2
+        {0x04, false, {.pollButton = true}},  // the middle button
+        {0x05, true, {.mouse = true, .pollButton = true}},
+        {0x03, false, {.keyboard = true}},  // Cancel (Ctrl+Break) is a key, not a button
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(watchedInput(c.key, c.following), c.input)
+            << "key " << c.key << (c.following ? " following moves" : "");
+    }
+
+    // A lock with a side button as its key: the mouse's moves are followed only from the moment
+    // the button is let go outside the area until the cursor is back.
+    LockRig rig;
+    rig.engine.setHoldKey(0x05);
+    rig.lockInMode(kMonitor1);
+    rig.desk.moveMouse(kInside);
+    const auto mouseTaken = [&] {
+        return watchedInput(rig.desk.keyWatch.key, rig.desk.keyWatch.followingMoves()).mouse;
+    };
+    ASSERT_TRUE(rig.desk.keyWatch.watching());
+    EXPECT_FALSE(mouseTaken()) << "locked: the button is polled, the moves not taken";
+    rig.desk.keyWatch.press(0x05);
+    rig.desk.moveMouse(kOutside);
+    EXPECT_FALSE(mouseTaken()) << "held: the cursor is free, the moves do not matter";
+    rig.desk.keyWatch.letGo(0x05);
+    EXPECT_TRUE(mouseTaken()) << "let go outside: the cursor's return is followed";
+    EXPECT_EQ(rig.desk.clip(), kFree);
+    rig.desk.moveMouse(kInside);
+    rig.desk.keyWatch.moved();
+    EXPECT_EQ(rig.desk.clip(), kArea);
+    EXPECT_FALSE(mouseTaken()) << "back inside: held, the moves not taken again";
+}
+
 TEST(HoldKey, AThousandCyclesEndHoldingTheCursorInTheArea) {
     HoldRig rig;
     std::mt19937 random(22);

@@ -47,6 +47,13 @@ std::string FakePrograms::processImagePath(uint32_t pid) {
     return it == processPaths.end() ? std::string() : it->second;
 }
 
+uint64_t FakePrograms::processStartTime(uint32_t pid) {
+    startTimesAsked.push_back(pid);
+    if (!processPaths.count(pid)) return 0;
+    const auto it = processStarts.find(pid);
+    return it == processStarts.end() ? 1 : it->second;
+}
+
 WindowHandle FakePrograms::childWindow(WindowHandle parent, std::string_view className) {
     for (const WindowHandle w : order_) {
         const Info& i = info_[w];

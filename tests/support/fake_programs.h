@@ -35,6 +35,10 @@ struct FakeProgramsState {
     bool probeAvailable = true;
     Size standardSize{32, 32};
     std::map<uint32_t, std::string> processPaths;       // a process missing here cannot be opened
+    // When each process started (a process missing here: 1, the same process all along); an id
+    // given again to a new process gets a new time here.
+    std::map<uint32_t, uint64_t> processStarts;
+    std::vector<uint32_t> startTimesAsked;
     std::map<std::string, IconPicture> executableIcons;  // a file missing here has no icon
     std::vector<uint32_t> processesOpened;
     std::vector<std::string> fileIconsAsked;
@@ -73,6 +77,7 @@ public:
     WindowHandle childWindow(WindowHandle parent, std::string_view className) override;
     uint32_t windowProcessId(WindowHandle w) override;
     std::string processImagePath(uint32_t pid) override;
+    uint64_t processStartTime(uint32_t pid) override;
     uint32_t ownProcessId() override { return ownPid; }
     ShowState showState(WindowHandle w) override;
     bool canProbe() override { return probeAvailable; }

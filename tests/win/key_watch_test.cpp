@@ -97,22 +97,32 @@ TEST(KeyWatchWin, AKeyTypedAnywhereIsSeenGoingDownAndUpAndStillReachesTheWindowI
     EXPECT_EQ(seen.size(), 2u) << "a stopped watch reports nothing";
 }
 
-TEST(KeyWatchWin, AMouseSideButtonIsWatchedThroughTheMouse) {
+// A side button is looked at, not heard: the mouse's raw input is registered only while the
+// watch follows the moves (the cursor's return into the area), so a game's mouse moves do not
+// wake the program for the whole lock.
+TEST(KeyWatchWin, AMouseSideButtonIsPolledAndTheMouseIsTakenOnlyWhileItsMovesAreFollowed) {
     Win32App app;
     Win32KeyWatch watch;
     const UINT before = registeredDevices();
     std::vector<bool> seen;
     ASSERT_TRUE(watch.start(VK_XBUTTON1, [&](bool down) { seen.push_back(down); }));
-    EXPECT_EQ(registeredDevices(), before + 1);
+    EXPECT_EQ(registeredDevices(), before) << "no raw input for a mouse button alone";
+    // (That the moves then arrive is shown with a keyboard key above.)
+    watch.followMoves([] {});
+    EXPECT_EQ(registeredDevices(), before + 1) << "the mouse, while its moves are followed";
+    watch.stopFollowingMoves();
+    EXPECT_EQ(registeredDevices(), before) << "and removed once they are not";
+
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = MOUSEEVENTF_XDOWN;
     in.mi.mouseData = XBUTTON1;
     const auto pressed = Clock::now();
     SendInput(1, &in, sizeof(in));
-    // Held as a user holds it: Wine 8 gives no raw input for it, the 25 ms look sees it.
+    // Held as a user holds it: the 25 ms look sees it.
     EXPECT_TRUE(waitUntil(app.backend, [&] { return seen.size() == 1; }, 1000));
     std::printf("[ figure ] side button down seen after %lld ms\n", msSince(pressed));
+
     in.mi.dwFlags = MOUSEEVENTF_XUP;
     SendInput(1, &in, sizeof(in));
     EXPECT_TRUE(waitUntil(app.backend, [&] { return seen.size() == 2; }, 1000));

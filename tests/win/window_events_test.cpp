@@ -230,5 +230,52 @@ TEST_F(WindowEventsTest, EachForegroundChangeBetweenOtherProcessesIsTold) {
     events.listen(nullptr);
 }
 
+// The hooks the system really holds for the program. The followed window's location events are
+// hooked only while the user moves or sizes it: Wine 8 raises no move or size event for another
+// process's window, so the start and end are handed to the hook's own entry here, and the hooks
+// they set and remove are real ones on notepad's process.
+TEST_F(WindowEventsTest, TheFollowedWindowsHooksAreSetAndRemovedItsLocationOnlyWhileMovedOrSized) {
+    OtherProcess notepad;
+    ASSERT_TRUE(startNotepad(notepad));
+    Recorder heard;
+    Win32WindowEvents events;
+    events.listen(&heard);
+    EXPECT_TRUE(events.hooked(HookedEvents::DesktopSwitch));
+    EXPECT_FALSE(events.hooked(HookedEvents::Foreground));
+
+    events.follow(toHandle(notepad.window));
+    EXPECT_TRUE(events.hooked(HookedEvents::MoveSize));
+    EXPECT_TRUE(events.hooked(HookedEvents::ShowHide));
+    EXPECT_TRUE(events.hooked(HookedEvents::Minimize));
+    EXPECT_FALSE(events.hooked(HookedEvents::Location));
+
+    events.hookEvent(EVENT_SYSTEM_MOVESIZESTART, notepad.window, OBJID_WINDOW, CHILDID_SELF);
+    EXPECT_TRUE(events.hooked(HookedEvents::Location)) << "SetWinEventHook on notepad's process";
+    // Notepad moved while the location is hooked: under Wine the event itself may not come, the
+    // move does.
+    SetWindowPos(notepad.window, nullptr, 320, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pumpUntil([] { return false; }, 150);
+    events.hookEvent(EVENT_SYSTEM_MOVESIZEEND, notepad.window, OBJID_WINDOW, CHILDID_SELF);
+    EXPECT_FALSE(events.hooked(HookedEvents::Location));
+    ASSERT_FALSE(heard.changes.empty());
+    EXPECT_EQ(heard.changes.back(),
+              std::make_pair(toHandle(notepad.window), WindowChange::Moved));
+
+    // Under Wine the focus events stand in for the foreground events, which it never sends.
+    events.watchForeground(true);
+    EXPECT_TRUE(events.hooked(HookedEvents::Foreground));
+    EXPECT_TRUE(events.hooked(HookedEvents::Focus));
+    EXPECT_TRUE(events.hooked(HookedEvents::Uncloaked));
+
+    events.follow(0);
+    EXPECT_FALSE(events.hooked(HookedEvents::MoveSize));
+    EXPECT_FALSE(events.hooked(HookedEvents::ShowHide));
+    EXPECT_FALSE(events.hooked(HookedEvents::Minimize));
+    events.listen(nullptr);
+    for (int e = 0; e < kHookedEventsKinds; ++e) {
+        EXPECT_FALSE(events.hooked(static_cast<HookedEvents>(e))) << e;
+    }
+}
+
 }  // namespace
 }  // namespace veltrum::win32

@@ -111,6 +111,15 @@ TEST_F(WindowListTest, TheExecutableOfAnotherProcess) {
     ASSERT_TRUE(CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi));
     const std::string path = list.processImagePath(pi.dwProcessId);
+    // Its start, which with its id names the process: the system's creation time, and not this
+    // process's.
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(pi.hProcess, &created, &exited, &kernel, &user));
+    const uint64_t started = (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+    EXPECT_NE(started, 0u);
+    EXPECT_EQ(list.processStartTime(pi.dwProcessId), started);
+    EXPECT_NE(list.processStartTime(GetCurrentProcessId()), 0u);
+    EXPECT_NE(list.processStartTime(GetCurrentProcessId()), started);
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 5000);
     CloseHandle(pi.hThread);
@@ -213,6 +222,8 @@ TEST_F(WindowListTest, AStoreAppsFrameIsListedByItsTitleWithTheProcessOfItsConte
 TEST_F(WindowListTest, AProcessThatCannotBeOpenedHasNoPath) {
     EXPECT_EQ(list.processImagePath(0xFFFFFFFCu), "");
     EXPECT_EQ(list.processImagePath(WindowList::kNoProcess), "");
+    EXPECT_EQ(list.processStartTime(0xFFFFFFFCu), 0u);
+    EXPECT_EQ(list.processStartTime(WindowList::kNoProcess), 0u);
 }
 
 TEST_F(WindowListTest, TheLocaleOrderIgnoresCasePutsPunctuationBeforeDigitsBeforeLetters) {

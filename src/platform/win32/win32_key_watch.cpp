@@ -66,9 +66,10 @@ bool Win32KeyWatch::start(unsigned virtualKey, std::function<void(bool)> onKey) 
     key_ = virtualKey;
     onKey_ = std::move(onKey);
     down_ = false;
-    // Wine: a side button pressed by SendInput gives no raw input under Wine 8; a watched mouse
-    // button is also looked at every 25 ms.
-    if (mouseButton(key_)) SetTimer(hwnd_, kPollTimer, kPollMs, nullptr);
+    // A watched mouse button is looked at every 25 ms rather than heard as raw input: the mouse's
+    // raw input would wake the program at every move of a game's mouse (and Wine 8 reports no raw
+    // input for a side button that SendInput presses).
+    if (watchedInput(key_, false).pollButton) SetTimer(hwnd_, kPollTimer, kPollMs, nullptr);
     if (registerDevices()) return true;
     stop();
     return false;
@@ -94,10 +95,10 @@ void Win32KeyWatch::stop() {
 }
 
 bool Win32KeyWatch::registerDevices() {
-    // The keyboard while a key of it is watched; the mouse while one of its buttons is watched
-    // or its moves are followed: otherwise every move would wake the program during a lock.
-    const bool keyboard = key_ != 0 && !mouseButton(key_);
-    const bool mouse = (key_ != 0 && mouseButton(key_)) || onMove_ != nullptr;
+    // The keyboard while a key of it is watched; the mouse only while its moves are followed.
+    const WatchedInput wanted = watchedInput(key_, onMove_ != nullptr);
+    const bool keyboard = wanted.keyboard;
+    const bool mouse = wanted.mouse;
     bool ok = true;
     if (keyboard != keyboardOn_) {
         if (setDevice(kKeyboardUsage, hwnd_, keyboard)) {
@@ -129,6 +130,8 @@ void Win32KeyWatch::input(HRAWINPUT handle) {
         return;
     }
     if (raw.header.dwType != RIM_TYPEMOUSE) return;
+    // While the moves are followed, the watched button's raw input is heard too; the poll hears
+    // it the rest of the time.
     const USHORT flags = raw.data.mouse.usButtonFlags;
     if (const MouseButton* b = mouseButton(key_); b && (flags & (b->down | b->up))) {
         report((flags & b->down) != 0);

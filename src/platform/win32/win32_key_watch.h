@@ -1,8 +1,8 @@
 // The hold-to-free key watched through raw input, not a hook: RegisterRawInputDevices with
 // RIDEV_INPUTSINK on a hidden window of the program, so WM_INPUT arrives whichever program is
 // in front, and the key still reaches that program (raw input consumes nothing). A mouse button
-// is also looked at every 25 ms while it is watched: Wine 8 reports no raw input for a side
-// button that SendInput presses (docs/reliability.md).
+// is looked at every 25 ms while it is watched; the mouse's raw input is taken only while its
+// moves are followed (the cursor's return into the area), never for a whole lock.
 #pragma once
 
 #include <windows.h>

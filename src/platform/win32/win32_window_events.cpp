@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <array>
+#include <optional>
+
 #include "platform/win32/handles.h"
 #include "platform/win32/window_class.h"
 
@@ -30,13 +33,38 @@ LRESULT CALLBACK displayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void* hook(DWORD first, DWORD last, DWORD process = 0) {
-    return SetWinEventHook(first, last, nullptr, onWinEvent, process, 0, kHookFlags);
-}
+// The first and last event of each hook.
+struct EventRange {
+    DWORD first;
+    DWORD last;
+};
+constexpr std::array<EventRange, kHookedEventsKinds> kRanges{{
+    {EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH},
+    {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
+    {EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS},
+    {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED},
+    {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND},
+    {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE},
+    {EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE},
+    {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+}};
 
-void unhook(void*& h) {
-    if (h) UnhookWinEvent(static_cast<HWINEVENTHOOK>(h));
-    h = nullptr;
+// The system's event as the rule names it; nothing for one it does not listen to.
+std::optional<HeardEvent> heardEvent(DWORD event) {
+    switch (event) {
+        case EVENT_SYSTEM_DESKTOPSWITCH: return HeardEvent::DesktopSwitch;
+        case EVENT_SYSTEM_FOREGROUND: return HeardEvent::Foreground;
+        case EVENT_OBJECT_FOCUS: return HeardEvent::Focus;
+        case EVENT_OBJECT_UNCLOAKED: return HeardEvent::Uncloaked;
+        case EVENT_SYSTEM_MOVESIZESTART: return HeardEvent::MoveSizeStart;
+        case EVENT_SYSTEM_MOVESIZEEND: return HeardEvent::MoveSizeEnd;
+        case EVENT_OBJECT_LOCATIONCHANGE: return HeardEvent::Location;
+        case EVENT_OBJECT_DESTROY: return HeardEvent::Destroyed;
+        case EVENT_OBJECT_HIDE: return HeardEvent::Hidden;
+        case EVENT_SYSTEM_MINIMIZESTART: return HeardEvent::MinimizeStart;
+        case EVENT_SYSTEM_MINIMIZEEND: return HeardEvent::MinimizeEnd;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -46,18 +74,14 @@ Win32WindowEvents::~Win32WindowEvents() {
 }
 
 void Win32WindowEvents::listen(WindowEventSink* sink) {
-    sink_ = sink;
+    events_.listen(sink);
     if (!sink) {
-        watchForeground(false);
-        unhookFollowed();
-        unhook(desktopHook_);
         if (displayWindow_) DestroyWindow(static_cast<HWND>(displayWindow_));
         displayWindow_ = nullptr;
         if (listening == this) listening = nullptr;
         return;
     }
     listening = this;
-    if (!desktopHook_) desktopHook_ = hook(EVENT_SYSTEM_DESKTOPSWITCH, EVENT_SYSTEM_DESKTOPSWITCH);
     if (!displayWindow_) {
         // A top-level window (never shown): WM_DISPLAYCHANGE goes to top-level windows only.
         registerWindowClass(kDisplayClass, displayProc);
@@ -66,92 +90,34 @@ void Win32WindowEvents::listen(WindowEventSink* sink) {
     }
 }
 
-void Win32WindowEvents::watchForeground(bool on) {
-    if (!on) {
-        unhook(foregroundHook_);
-        unhook(focusHook_);
-        unhook(uncloakHook_);
-        return;
+bool Win32WindowEvents::setHook(HookedEvents events, uint32_t process) {
+    void*& h = hooks_[static_cast<size_t>(events)];
+    if (!h) {
+        const EventRange r = kRanges[static_cast<size_t>(events)];
+        h = SetWinEventHook(r.first, r.last, nullptr, onWinEvent, process, 0, kHookFlags);
     }
-    if (!foregroundHook_) foregroundHook_ = hook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND);
-    // Wine: Wine 8 sends no EVENT_SYSTEM_FOREGROUND across processes; the focus event of the
-    // window taking the foreground stands in for it.
-    if (!focusHook_) focusHook_ = hook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
-    if (!uncloakHook_) uncloakHook_ = hook(EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED);
+    return h != nullptr;
 }
 
-void Win32WindowEvents::follow(WindowHandle w) {
-    const HWND h = toHwnd(w);
-    if (h == followed_ && (h == nullptr || followHooks_[0])) return;
-    unhookFollowed();
-    followed_ = h;
-    if (!h) return;
+void Win32WindowEvents::removeHook(HookedEvents events) {
+    void*& h = hooks_[static_cast<size_t>(events)];
+    if (h) UnhookWinEvent(static_cast<HWINEVENTHOOK>(h));
+    h = nullptr;
+}
+
+uint32_t Win32WindowEvents::windowProcess(WindowHandle w) {
     DWORD process = 0;
-    if (!GetWindowThreadProcessId(h, &process) || process == 0) return;
-    followHooks_[0] = hook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, process);
-    followHooks_[1] = hook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, process);
-    followHooks_[2] = hook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND, process);
-}
-
-void Win32WindowEvents::unhookFollowed() {
-    for (void*& h : followHooks_) unhook(h);
-    followed_ = nullptr;
+    if (!GetWindowThreadProcessId(toHwnd(w), &process)) return 0;
+    return process;
 }
 
 WindowHandle Win32WindowEvents::foregroundWindow() { return toHandle(GetForegroundWindow()); }
 
 void Win32WindowEvents::hookEvent(unsigned event, void* hwnd, long idObject, long idChild) {
-    if (!sink_) return;
-    switch (event) {
-        case EVENT_SYSTEM_DESKTOPSWITCH:
-            sink_->desktopBack();
-            return;
-        case EVENT_SYSTEM_FOREGROUND:
-        case EVENT_OBJECT_FOCUS: {
-            if (!foregroundHook_) return;
-            sink_->foregroundChanged(toHandle(GetForegroundWindow()));
-            return;
-        }
-        case EVENT_OBJECT_UNCLOAKED: {
-            // The window in front shown to the user again (a Store app's frame once its app is
-            // ready).
-            if (!foregroundHook_ || idObject != OBJID_WINDOW || idChild != CHILDID_SELF) return;
-            const HWND front = GetForegroundWindow();
-            if (hwnd != front) return;
-            sink_->foregroundChanged(toHandle(front));
-            return;
-        }
-        default:
-            break;
-    }
-    // The followed window itself, not one of its children or parts.
-    if (!followed_ || hwnd != followed_ || idObject != OBJID_WINDOW || idChild != CHILDID_SELF) {
-        return;
-    }
-    const WindowHandle w = toHandle(static_cast<HWND>(hwnd));
-    switch (event) {
-        case EVENT_OBJECT_LOCATIONCHANGE:
-            sink_->followedWindowChanged(w, WindowChange::Moved);
-            break;
-        case EVENT_SYSTEM_MINIMIZESTART:
-            sink_->followedWindowChanged(w, WindowChange::Minimized);
-            break;
-        case EVENT_SYSTEM_MINIMIZEEND:
-            sink_->followedWindowChanged(w, WindowChange::Restored);
-            break;
-        case EVENT_OBJECT_HIDE:
-            sink_->followedWindowChanged(w, WindowChange::Hidden);
-            break;
-        case EVENT_OBJECT_DESTROY:
-            sink_->followedWindowChanged(w, WindowChange::Destroyed);
-            break;
-        default:
-            break;
-    }
-}
-
-void Win32WindowEvents::displayChanged() {
-    if (sink_) sink_->desktopBack();
+    const std::optional<HeardEvent> heard = heardEvent(event);
+    if (!heard) return;
+    events_.heard(*heard, toHandle(static_cast<HWND>(hwnd)),
+                  idObject == OBJID_WINDOW && idChild == CHILDID_SELF);
 }
 
 }  // namespace veltrum::win32

@@ -115,6 +115,18 @@ std::string Win32WindowList::processImagePath(uint32_t pid) {
     return path;
 }
 
+uint64_t Win32WindowList::processStartTime(uint32_t pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return 0;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    uint64_t started = 0;
+    if (GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        started = (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+    }
+    CloseHandle(process);
+    return started;
+}
+
 bool Win32WindowList::isCloaked(WindowHandle w) { return win32::isCloaked(toHwnd(w)); }
 
 uint32_t Win32WindowList::ownProcessId() { return GetCurrentProcessId(); }

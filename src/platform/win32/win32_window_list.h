@@ -15,6 +15,8 @@ public:
     uint32_t windowProcessId(WindowHandle w) override;
     // OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION + QueryFullProcessImageNameW.
     std::string processImagePath(uint32_t pid) override;
+    // GetProcessTimes' creation time (the same limited right).
+    uint64_t processStartTime(uint32_t pid) override;
     // DWMWA_CLOAKED.
     bool isCloaked(WindowHandle w) override;
     uint32_t ownProcessId() override;
