@@ -124,8 +124,4 @@ inline std::string fileBytes(const std::string& path) {
     return out.str();
 }
 
-inline bool inside(Point p, const Rect& r) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 }  // namespace veltrum::x11
