@@ -345,27 +345,6 @@ TEST_F(FiguresAutoLock, ThreeRulesTheTimesToTheClip) {
     print("followed window moved -> clip", move);
 }
 
-// The toggle shortcut (Ctrl+Alt+I, sent as one chord) pressed while another window is in front
-// and no rule is set.
-void pressToggle() {
-    INPUT in[6] = {};
-    const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
-    for (int i = 0; i < 6; ++i) {
-        in[i].type = INPUT_KEYBOARD;
-        in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
-        in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
-        in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
-    }
-    SendInput(6, in, sizeof(INPUT));
-}
-
-// Whether Ctrl+Alt+I is free: no copy of the program (an earlier one still ending) holds it.
-bool toggleCombinationFree() {
-    if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'I')) return false;
-    UnregisterHotKey(nullptr, 1);
-    return true;
-}
-
 TEST(FiguresShortcut, ToggleShortcutToTheClip) {
     // The copy of the figures before has ended and let go of the combination.
     ASSERT_TRUE(waitFor(toggleCombinationFree)) << "Ctrl+Alt+I is held by another program";

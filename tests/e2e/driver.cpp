@@ -404,6 +404,24 @@ void postKey(HWND window, WORD vk) {
     PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
+void pressToggle() {
+    INPUT in[6] = {};
+    const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
+    for (int i = 0; i < 6; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
+        in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
+        in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(6, in, sizeof(INPUT));
+}
+
+bool toggleCombinationFree() {
+    if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'I')) return false;
+    UnregisterHotKey(nullptr, 1);
+    return true;
+}
+
 std::vector<HWND> indicatorWindows(DWORD pid) {
     std::vector<HWND> strips;
     for (HWND w : windowsOf(pid)) {

@@ -138,6 +138,10 @@ std::vector<HWND> windowsOf(DWORD pid);
 std::vector<HWND> taskbarWindows(DWORD pid);
 // A key press delivered through the window's message queue.
 void postKey(HWND window, WORD vk);
+// The toggle shortcut (Ctrl+Alt+I) pressed as one chord (SendInput), to whatever is in front.
+void pressToggle();
+// Whether Ctrl+Alt+I is free: no copy of the program (an earlier one still ending) holds it.
+bool toggleCombinationFree();
 // The first visible dialog box (a message box among them) of the process.
 HWND dialogBoxOf(DWORD pid);
 

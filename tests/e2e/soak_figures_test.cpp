@@ -54,25 +54,6 @@ void print(const char* when, const Resources& r) {
                 static_cast<unsigned long>(r.gdi), static_cast<unsigned long>(r.user));
 }
 
-// The toggle shortcut (Ctrl+Alt+I) as one chord.
-void pressToggle() {
-    INPUT in[6] = {};
-    const WORD keys[3] = {VK_CONTROL, VK_MENU, 'I'};
-    for (int i = 0; i < 6; ++i) {
-        in[i].type = INPUT_KEYBOARD;
-        in[i].ki.wVk = keys[i < 3 ? i : 5 - i];
-        in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(in[i].ki.wVk, MAPVK_VK_TO_VSC));
-        in[i].ki.dwFlags = i < 3 ? 0 : KEYEVENTF_KEYUP;
-    }
-    SendInput(6, in, sizeof(INPUT));
-}
-
-bool toggleCombinationFree() {
-    if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'I')) return false;
-    UnregisterHotKey(nullptr, 1);
-    return true;
-}
-
 // The program's visible top-level windows.
 std::vector<HWND> shownWindows(DWORD pid) {
     std::vector<HWND> shown = windowsOf(pid);
