@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "advanced/advanced_choices.h"
 #include "platform/desktop.h"
 #include "platform/display_devices.h"
 #include "platform/window_list.h"
@@ -34,27 +35,6 @@ struct AdvancedServices {
     IconSource& icons;
     DisplayDevices& displays;  // the monitors the system reports, numbered from 1
 };
-
-// The hold-to-free keys offered, in the shortcut text form the file keeps; "None" first.
-const std::vector<std::string>& holdKeyChoices();
-// How the window names a hold key: "None" for none (in the program's language), else the text
-// as stored.
-std::string holdKeyCaption(const std::string& text);
-// How the window names a language, in the program's language.
-std::string languageName(Language language);
-
-// The frame colours the indicator's menu offers, in its order, before "其他颜色…".
-struct IndicatorColorChoice {
-    Text caption;
-    uint32_t rgb;  // 0xRRGGBB
-};
-const std::vector<IndicatorColorChoice>& indicatorColorChoices();
-// The picture on the indicator's colour button: the colour, framed.
-ui::Bitmap colorSwatch(uint32_t rgb);
-
-// How a rule's list row names what it locks to and when.
-std::string areaText(AutoLockArea area);
-std::string whenText(AutoLockWhen when);
 
 // Everything the window shows, as Veltrum.set holds it.
 struct AdvancedOptions {
